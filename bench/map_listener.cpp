@@ -1,0 +1,74 @@
+#include "map_listener.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/wait.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A window may be gone by the time its owner is asked for; that is not a failure of ours.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+constexpr int pollSliceMilliseconds = 50;
+
+} // namespace
+
+MapListener::MapListener(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str()))
+{
+    if (display_ == nullptr)
+        throw std::runtime_error("cannot connect to X display " + displayName);
+    XSetErrorHandler(IgnoreError);
+    processIdAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
+    // With no window manager, top-level windows are the root's children: their map is heard there.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+MapListener::~MapListener()
+{
+    XCloseDisplay(display_);
+}
+
+std::chrono::steady_clock::time_point MapListener::WaitForWindowOf(pid_t process, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect && OwnerOf(event.xmap.window) == process)
+                return std::chrono::steady_clock::now();
+        }
+        // WNOWAIT leaves the ended child for its owner to collect.
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(process), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == process)
+            throw std::runtime_error("the program ended before it showed a window");
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the program showed no window in time");
+        pollfd readable{ConnectionNumber(display_), POLLIN, 0};
+        poll(&readable, 1, pollSliceMilliseconds);
+    }
+}
+
+pid_t MapListener::OwnerOf(unsigned long window)
+{
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* value = nullptr;
+    pid_t owner = -1;
+    if (XGetWindowProperty(display_, window, processIdAtom_, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &value)
+            == Success
+        && value != nullptr && format == 32 && count == 1)
+        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value));
+    if (value != nullptr)
+        XFree(value);
+    return owner;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+struct _XDisplay;
+
+// A connection to an X server that hears every top-level window being mapped.
+class MapListener {
+public:
+    explicit MapListener(const std::string& displayName);
+    ~MapListener();
+    MapListener(const MapListener&) = delete;
+    MapListener& operator=(const MapListener&) = delete;
+
+    // Waits until process maps a top-level window and returns when that was heard; throws when the
+    // process ends first or nothing is mapped within the timeout.
+    std::chrono::steady_clock::time_point WaitForWindowOf(pid_t process, std::chrono::seconds timeout);
+
+private:
+    pid_t OwnerOf(unsigned long window);
+
+    _XDisplay* display_;
+    unsigned long processIdAtom_;
+};

@@ -1,0 +1,143 @@
+// Starts numeri and a minimal Qt widgets window in turn under one X server of our own, and times
+// each from its start to its window being mapped, then takes the resident memory of the idle window.
+
+#include "child_process.h"
+#include "figure_table.h"
+#include "map_listener.h"
+#include "median.h"
+#include "process_status.h"
+#include "virtual_screen.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int repetitions = 9;
+constexpr auto mapTimeout = std::chrono::seconds(30);
+constexpr auto idleSamplingInterval = std::chrono::milliseconds(25);
+constexpr int idleSamplesNeeded = 8;
+constexpr auto idleTimeout = std::chrono::seconds(5);
+
+struct StartUp {
+    double secondsToMapped;
+    double idleResidentKibibytes;
+};
+
+long CpuTicksOf(pid_t process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces and parentheses; the fields after it are plain.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int skipped = 0; skipped < 11; ++skipped) // state .. cmajflt
+        fields >> field;
+    long userTicks = 0, systemTicks = 0;
+    fields >> userTicks >> systemTicks;
+    return userTicks + systemTicks;
+}
+
+// Idle: neither CPU time nor resident memory has moved for a while, so painting and start-up
+// work are over.
+long IdleResidentKibibytes(pid_t process)
+{
+    const auto pid = std::to_string(process);
+    const auto deadline = std::chrono::steady_clock::now() + idleTimeout;
+    long resident = StatusKibibytes(pid, "VmRSS"), ticks = CpuTicksOf(process);
+    for (int steadySamples = 0; steadySamples < idleSamplesNeeded && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(idleSamplingInterval);
+        const long nowResident = StatusKibibytes(pid, "VmRSS"), nowTicks = CpuTicksOf(process);
+        steadySamples = nowResident == resident && nowTicks == ticks ? steadySamples + 1 : 0;
+        resident = nowResident;
+        ticks = nowTicks;
+    }
+    return resident;
+}
+
+StartUp MeasureStartUp(const std::string& program, MapListener& listener, const std::vector<std::string>& environment)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t process = StartChild({program}, environment);
+    try {
+        const auto mapped = listener.WaitForWindowOf(process, mapTimeout);
+        const StartUp startUp{std::chrono::duration<double>(mapped - start).count(),
+                              static_cast<double>(IdleResidentKibibytes(process))};
+        kill(process, SIGTERM);
+        WaitForChild(process);
+        return startUp;
+    } catch (...) {
+        kill(process, SIGKILL);
+        WaitForChild(process);
+        throw;
+    }
+}
+
+int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
+{
+    VirtualScreen screen;
+    MapListener listener(screen.DisplayName());
+    const auto environment = EnvironmentWith({"DISPLAY=" + screen.DisplayName(), "QT_QPA_PLATFORM=xcb"},
+                                             {"WAYLAND_DISPLAY"});
+
+    // The first start of each fills caches (libraries, fonts) that later starts share alike.
+    MeasureStartUp(numeri, listener, environment);
+    MeasureStartUp(minimalWindow, listener, environment);
+
+    std::vector<double> numeriSeconds, minimalSeconds, numeriResident, minimalResident;
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
+        const auto measureNumeri = [&] {
+            const auto startUp = MeasureStartUp(numeri, listener, environment);
+            numeriSeconds.push_back(startUp.secondsToMapped);
+            numeriResident.push_back(startUp.idleResidentKibibytes);
+        };
+        const auto measureMinimal = [&] {
+            const auto startUp = MeasureStartUp(minimalWindow, listener, environment);
+            minimalSeconds.push_back(startUp.secondsToMapped);
+            minimalResident.push_back(startUp.idleResidentKibibytes);
+        };
+        if (repetition % 2 == 0) {
+            measureNumeri();
+            measureMinimal();
+        } else {
+            measureMinimal();
+            measureNumeri();
+        }
+    }
+
+    const double seconds = Median(numeriSeconds), referenceSeconds = Median(minimalSeconds);
+    const double resident = Median(numeriResident), referenceResident = Median(minimalResident);
+    PrintFigureTableHeading("Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb " + screen.DisplayName()
+                            + "; medians of " + std::to_string(repetitions) + " interleaved runs");
+    PrintFigure({"start to window mapped", FormatSeconds(seconds), FormatSeconds(referenceSeconds),
+                 FormatRatio(seconds / referenceSeconds), "<= 1.2x", seconds / referenceSeconds <= 1.2});
+    PrintFigure({"resident memory of the idle window (VmRSS)", FormatMebibytes(resident),
+                 FormatMebibytes(referenceResident), FormatRatio(resident / referenceResident), "<= 1.2x",
+                 resident / referenceResident <= 1.2});
+    return 0;
+}
+
+} // namespace
+
+int main(int argumentCount, char** arguments)
+{
+    if (argumentCount != 3) {
+        std::fprintf(stderr, "usage: %s NUMERI MINIMAL_WINDOW\n", arguments[0]);
+        return 2;
+    }
+    try {
+        return RunBenchmark(arguments[1], arguments[2]);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "startup-bench: %s\n", failure.what());
+        return 1;
+    }
+}
