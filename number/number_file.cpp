@@ -1,0 +1,165 @@
+#include "number_file.h"
+
+#include "exceptions.h"
+#include "in_out_error_from_errno.h"
+#include "system_calls.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(std::string_view name)
+{
+    const auto lastNameCharacter = name.find_last_not_of('/');
+    if (lastNameCharacter == std::string_view::npos)
+        return "/";
+    const auto slash = name.find_last_of('/', lastNameCharacter);
+    if (slash == std::string_view::npos)
+        return ".";
+    const auto lastFolderCharacter = name.find_last_not_of('/', slash);
+    if (lastFolderCharacter == std::string_view::npos)
+        return "/";
+    return std::string(name.substr(0, lastFolderCharacter + 1));
+}
+
+bool FolderExists(const std::string& folder)
+{
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+EInOutError OpenFailure(const std::string& name, int errorNumber)
+{
+    // The system says "no such file" for a missing folder too; the user is told which it was.
+    if (errorNumber == ENOENT && !FolderExists(FolderOf(name)))
+        return EInOutError(3);
+    return InOutErrorFromErrno(errorNumber);
+}
+
+// Lets others read the file but not write it while it is open. An open-file-description lock
+// belongs to this open alone: unlike a process-wide POSIX lock, no other descriptor of ours on the
+// same file drops it by closing. Returns 0 when the lock is held or the file system cannot lock.
+int ShareLockFailure(int handle)
+{
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET; // start 0, length 0: the whole file, however long
+    for (;;) {
+        if (SystemCalls().setLock(handle, &lock) == 0)
+            return 0;
+        switch (errno) {
+        case EINTR:
+            continue;
+        case EAGAIN:
+        case EACCES: // the other answer POSIX allows for a lock held by someone else
+            return EAGAIN;
+        case ENOLCK:
+        case EINVAL:
+        case EOPNOTSUPP:
+        case ENOSYS:
+            return 0;
+        default:
+            return errno;
+        }
+    }
+}
+
+} // namespace
+
+TNumberFile::~TNumberFile()
+{
+    if (ownsHandle_ && handle_ >= 0)
+        SystemCalls().closeFile(handle_);
+}
+
+void TNumberFile::Open(const std::string& name)
+{
+    position_ = 0;
+    length_.reset();
+    bufferBegin_ = bufferEnd_ = 0;
+
+    // Standard input is used as it is, and never fails here. A regular file on it reads as a
+    // number file, from its first byte whatever its offset, so each request sees the same numbers.
+    // A terminal or pipe has no length to count by and reading it would wait for typing or use up
+    // its data, so the count fails with "I/O error 29" (ESPIPE) and nothing is read; a closed
+    // descriptor fails there with "I/O error 9" (EBADF).
+    if (name.empty()) {
+        handle_ = STDIN_FILENO;
+        ownsHandle_ = false;
+        return;
+    }
+
+    // Read and write access, as record files have always been opened: a file that may not be
+    // written ("File access denied") fails here although nothing is ever written.
+    int handle;
+    do
+        handle = SystemCalls().openFile(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        throw OpenFailure(name, errno);
+
+    if (const int lockFailure = ShareLockFailure(handle)) {
+        SystemCalls().closeFile(handle);
+        throw InOutErrorFromErrno(lockFailure);
+    }
+    handle_ = handle;
+    ownsHandle_ = true;
+}
+
+std::uint64_t TNumberFile::RecordCount()
+{
+    return FetchLength() / RecordSize;
+}
+
+std::uint64_t TNumberFile::FetchLength()
+{
+    struct stat status {};
+    if (SystemCalls().fileStatus(handle_, &status) != 0)
+        throw InOutErrorFromErrno(errno);
+    if (!S_ISREG(status.st_mode))
+        throw InOutErrorFromErrno(ESPIPE);
+    length_ = static_cast<std::uint64_t>(status.st_size);
+    return *length_;
+}
+
+void TNumberFile::Refill()
+{
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
+
+    // Up to 3 bytes of a record cut by the end of the last read move to the front and are completed.
+    const std::size_t carried = bufferEnd_ - bufferBegin_;
+    std::memmove(buffer_.get(), buffer_.get() + bufferBegin_, carried);
+    bufferBegin_ = 0;
+    bufferEnd_ = carried;
+
+    while (bufferEnd_ < RecordSize) {
+        const ssize_t delivered = SystemCalls().readAt(handle_, buffer_.get() + bufferEnd_, BufferSize - bufferEnd_,
+                                                       static_cast<off_t>(position_ + bufferEnd_));
+        if (delivered < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InOutErrorFromErrno(errno);
+        }
+        if (delivered == 0) {
+            position_ += std::exchange(bufferEnd_, 0);
+            throw EInOutError(ReadBeyondEndOfFileCode);
+        }
+        bufferEnd_ += static_cast<std::size_t>(delivered);
+    }
+}
+
+void TNumberFile::Close()
+{
+    const int handle = std::exchange(handle_, -1);
+    if (!std::exchange(ownsHandle_, false))
+        return; // standard input stays open for the next request
+    // On Linux the descriptor is gone even when close reports EINTR, so that is no failure.
+    if (SystemCalls().closeFile(handle) != 0 && errno != EINTR)
+        throw InOutErrorFromErrno(errno);
+}

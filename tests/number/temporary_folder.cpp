@@ -1,0 +1,72 @@
+#include "temporary_folder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void ThrowSystemError(const std::string& what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+} // namespace
+
+TTemporaryFolder::TTemporaryFolder()
+{
+    std::string pattern = "/tmp/numeri-test-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        ThrowSystemError("mkdtemp");
+    path_ = pattern;
+    if (::chmod(path_.c_str(), 0755) != 0)
+        ThrowSystemError("chmod " + path_);
+}
+
+TTemporaryFolder::~TTemporaryFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TTemporaryFolder::PathOf(std::string_view name) const
+{
+    return path_ + "/" + std::string(name);
+}
+
+std::string TTemporaryFolder::WriteFile(std::string_view name, std::string_view bytes, mode_t mode) const
+{
+    const std::string path = PathOf(name);
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        ThrowSystemError("create " + path);
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t now = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (now < 0) {
+            ::close(descriptor);
+            ThrowSystemError("write " + path);
+        }
+        written += static_cast<std::size_t>(now);
+    }
+    ::close(descriptor);
+    if (::chmod(path.c_str(), mode) != 0)
+        ThrowSystemError("chmod " + path);
+    return path;
+}
+
+std::string RecordBytes(const std::vector<std::int32_t>& numbers)
+{
+    std::string bytes;
+    for (const std::int32_t number : numbers) {
+        const auto bits = static_cast<std::uint32_t>(number);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((bits >> shift) & 0xFF);
+    }
+    return bytes;
+}
