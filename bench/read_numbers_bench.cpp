@@ -140,6 +140,8 @@ int RunBenchmark()
     // Short relative names: ReadNumbers takes only the first 50 characters of a name.
     std::filesystem::current_path(scratch.Path());
     const std::string largeFile = "numbers-1GiB", smallFile = "numbers-16MiB";
+    scratch.AddFile(largeFile);
+    scratch.AddFile(smallFile);
 
     std::printf("Writing a 1 GiB and a 16 MiB number file in %s ...\n", scratch.Path().c_str());
     std::fflush(stdout);
