@@ -1,0 +1,10 @@
+#include "application.h"
+#include "form1.h"
+
+int main(int argc, char* argv[])
+{
+    TApplication application(argc, argv);
+    TForm1* Form1 = nullptr;
+    application.CreateForm(Form1);
+    return application.Run();
+}

@@ -1,0 +1,59 @@
+// Renders the window, and the window under the box of a failed read, to window.png and
+// window-error.png in the folder given as the one argument.
+#include "application.h"
+#include "form1.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The form with box drawn over it where the box stands on the screen.
+QPixmap FormUnderBox(QWidget& form, QWidget& box)
+{
+    QPixmap picture = form.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(box.geometry().topLeft() - form.geometry().topLeft(), box.grab());
+    return picture;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    TApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    TForm1* Form1 = nullptr;
+    application.CreateForm(Form1);
+    Form1->show();
+    QCoreApplication::processEvents();
+    if (!Form1->grab().save(folder.filePath(QStringLiteral("window.png"))))
+        return 1;
+
+    bool errorSaved = false;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxWatch.stop();
+        errorSaved = FormUnderBox(*Form1, *box).save(folder.filePath(QStringLiteral("window-error.png")));
+        box->button(QMessageBox::Ok)->click();
+    });
+    boxWatch.start(10);
+    Form1->Edit1->setText(QStringLiteral("numeri.bin"));
+    Form1->Edit4->setText(QStringLiteral("3"));
+    Form1->Button1->click();
+    return errorSaved ? 0 : 1;
+}

@@ -1,0 +1,69 @@
+#include "application.h"
+
+#include "application_title.h"
+#include "error_box.h"
+#include "exceptions.h"
+#include "message_beep.h"
+
+#include <QIcon>
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      title_(ApplicationTitle(applicationFilePath())),
+      previousBeep_(SetMessageBeep([] { QApplication::beep(); }))
+{
+    // The application name is what the desktop shows for the window in its taskbar.
+    setApplicationName(title_);
+    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+}
+
+TApplication::~TApplication()
+{
+    SetMessageBeep(previousBeep_);
+}
+
+int TApplication::Run()
+{
+    MainForm()->show();
+    return exec();
+}
+
+void TApplication::Terminate()
+{
+    exit(0);
+}
+
+void TApplication::HandleException(std::exception_ptr failure)
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+        // Silent by design.
+    } catch (const std::exception& exception) {
+        ShowException(QString::fromStdString(exception.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("Unexpected failure"));
+    }
+}
+
+void TApplication::ShowException(const QString& message)
+{
+    ShowErrorBox(MainForm(), title_, message + u'.');
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+TApplication* Application()
+{
+    return qobject_cast<TApplication*>(QCoreApplication::instance());
+}

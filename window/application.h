@@ -1,0 +1,55 @@
+#pragma once
+
+#include "form.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The platform's application: its title and icon, the forms it owns, the message loop, and the
+// error box for a failure that leaves one of the program's event handlers.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // From the program file's name; it heads every error box.
+    QString Title() const { return title_; }
+
+    // Creates a form owned by the application. The first form created is the main window.
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        forms_.push_back(std::make_unique<Form>());
+        reference = static_cast<Form*>(forms_.back().get());
+    }
+
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Shows the main window and runs the loop until Terminate or the main window is closed.
+    int Run();
+
+    // Ends the loop with exit code 0.
+    void Terminate();
+
+    // Shows failure in the error box, unless it is an EAbort, and returns to the loop.
+    void HandleException(std::exception_ptr failure);
+
+    // The last net for a failure that escapes an event without passing a handler of ours.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void ShowException(const QString& message);
+
+    QString title_;
+    std::function<void()> previousBeep_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+// The running application.
+TApplication* Application();

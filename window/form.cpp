@@ -1,0 +1,43 @@
+#include "form.h"
+
+#include "screen_cursors.h"
+
+#include <QLabel>
+#include <QVariant>
+
+namespace {
+
+// The stored layout measures the window with its frame, but Qt places the frame's corner and sizes
+// the client area. The frame is taken as the classic sizable one: 4 pixels on each side and a
+// 19-pixel caption, which leaves the client area the layout was drawn in.
+constexpr QSize frameAllowance(2 * 4, 19 + 2 * 4);
+
+} // namespace
+
+void TForm::Loaded()
+{
+    if (const QVariant outer = property("outerGeometry"); outer.isValid()) {
+        const QRect outerGeometry = outer.toRect();
+        move(outerGeometry.topLeft());
+        resize(outerGeometry.size() - frameAllowance);
+    }
+
+    // A label follows its caption in the face this machine draws it with, which may be narrower or
+    // wider than the one the layout was measured in.
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        label->ensurePolished();
+        label->resize(label->sizeHint());
+    }
+
+    // Qt Designer stores only Qt's own cursor shapes, so the layout names its cursors instead.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant cursorName = control->property("cursorName");
+        if (!cursorName.isValid())
+            continue;
+        const std::optional<QCursor> cursor = ScreenCursor(cursorName.toString());
+        if (!cursor)
+            qFatal("%s names an unknown cursor %s", qPrintable(control->objectName()),
+                   qPrintable(cursorName.toString()));
+        control->setCursor(*cursor);
+    }
+}
