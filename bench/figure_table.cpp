@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* rowFormat = "%-54s %11s %11s %9s %8s  %s\n";
+constexpr const char* rowFormat = "%-54s %11s %11s %10s %10s  %s\n";
 
 std::string Formatted(const char* format, double value)
 {
@@ -31,7 +31,7 @@ void PrintFigure(const Figure& figure)
 
 std::string FormatSeconds(double seconds)
 {
-    return seconds < 1 ? Formatted("%.1f ms", seconds * 1000) : Formatted("%.3f s", seconds);
+    return seconds < 1 ? Formatted("%.1f ms", seconds * 1000) : Formatted("%.2f s", seconds);
 }
 
 std::string FormatMebibytes(double kibibytes)

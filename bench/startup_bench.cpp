@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int repetitions = 9;
+constexpr int repetitions = 15;
 constexpr auto mapTimeout = std::chrono::seconds(30);
 constexpr auto idleSamplingInterval = std::chrono::milliseconds(25);
 constexpr int idleSamplesNeeded = 8;
