@@ -5,7 +5,6 @@
 #include "system_calls.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -132,12 +131,9 @@ void TNumberFile::Refill()
     if (!buffer_)
         buffer_ = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
 
-    // Up to 3 bytes of a record cut by the end of the last read move to the front and are completed.
-    const std::size_t carried = bufferEnd_ - bufferBegin_;
-    std::memmove(buffer_.get(), buffer_.get() + bufferBegin_, carried);
-    bufferBegin_ = 0;
-    bufferEnd_ = carried;
-
+    // Reads go by offset, so the 1 to 3 bytes of a record cut by the buffer's end are read again
+    // with the rest of it.
+    bufferBegin_ = bufferEnd_ = 0;
     while (bufferEnd_ < RecordSize) {
         const ssize_t delivered = SystemCalls().readAt(handle_, buffer_.get() + bufferEnd_, BufferSize - bufferEnd_,
                                                        static_cast<off_t>(position_ + bufferEnd_));

@@ -1,0 +1,257 @@
+// Faults a real file system will not produce on demand, put into the number file's system calls.
+#include "exceptions.h"
+#include "int_conversion.h"
+#include "leftovers.h"
+#include "number_file.h"
+#include "request_outcome.h"
+#include "scoped_system_calls.h"
+#include "temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+constexpr std::size_t RecordsPerBuffer = TNumberFile::BufferSize / TNumberFile::RecordSize;
+constexpr std::size_t RecordsInFile = 3 * RecordsPerBuffer + 5;
+
+// Distinct values, so that a record read from the wrong place shows.
+std::vector<std::int32_t> Numbers(std::size_t count)
+{
+    std::vector<std::int32_t> numbers;
+    for (std::size_t k = 1; k <= count; ++k)
+        numbers.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(k * 2654435761u)));
+    return numbers;
+}
+
+class NumberFileFaults : public testing::Test {
+protected:
+    const TTemporaryFolder folder_;
+    const std::vector<std::int32_t> numbers_ = Numbers(RecordsInFile);
+    const std::string path_ = folder_.WriteFile("numbers", RecordBytes(numbers_) + "\x01\x02");
+};
+
+enum class TCall { Open, Lock, Status, Read, Close };
+
+struct TFault {
+    TCall call;
+    int onCall; // the first call of that kind is 1
+    int errorNumber;
+};
+
+// The real calls, but the chosen one fails once. A failing close still closes, as Linux's does.
+TSystemCalls WithFault(const TFault& fault)
+{
+    const TSystemCalls real = RealSystemCalls();
+    const auto callsSeen = std::make_shared<int>(0);
+    const auto failsNow = [fault, callsSeen](TCall call) {
+        if (call != fault.call || ++*callsSeen != fault.onCall)
+            return false;
+        errno = fault.errorNumber;
+        return true;
+    };
+    TSystemCalls faulty = real;
+    faulty.openFile = [=](const char* path, int flags) { return failsNow(TCall::Open) ? -1 : real.openFile(path, flags); };
+    faulty.setLock = [=](int descriptor, struct flock* lock) {
+        return failsNow(TCall::Lock) ? -1 : real.setLock(descriptor, lock);
+    };
+    faulty.fileStatus = [=](int descriptor, struct stat* status) {
+        return failsNow(TCall::Status) ? -1 : real.fileStatus(descriptor, status);
+    };
+    faulty.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
+        return failsNow(TCall::Read) ? ssize_t{-1} : real.readAt(descriptor, buffer, size, offset);
+    };
+    faulty.closeFile = [=](int descriptor) {
+        const int result = real.closeFile(descriptor);
+        return failsNow(TCall::Close) ? -1 : result;
+    };
+    return faulty;
+}
+
+struct TFailingCall {
+    const char* name;
+    TFault fault;
+    std::string positionText;
+    bool completes;
+    Events eventsOnFailure;
+    std::string failure;
+};
+
+const std::string CountEvent = "count " + IntToStr(RecordsInFile);
+const std::string ToTheEnd = "$7FFFFFFF";
+
+const TFailingCall FailingCalls[] = {
+    {"open_on_a_read_only_medium", {TCall::Open, 1, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_the_system_out_of_descriptors", {TCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
+    {"open_of_an_executable_in_use", {TCall::Open, 1, ETXTBSY}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_an_input_output_error", {TCall::Open, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"file_system_without_locks", {TCall::Lock, 1, ENOLCK}, "1", true, {}, ""},
+    {"kernel_without_open_file_locks", {TCall::Lock, 1, EINVAL}, "1", true, {}, ""},
+    {"lock_not_supported", {TCall::Lock, 1, EOPNOTSUPP}, "1", true, {}, ""},
+    {"lock_not_implemented", {TCall::Lock, 1, ENOSYS}, "1", true, {}, ""},
+    {"lock_held_by_a_writer", {TCall::Lock, 1, EAGAIN}, "1", false, {}, "EInOutError 11 I/O error 11"},
+    {"lock_held_by_a_writer_said_the_other_way", {TCall::Lock, 1, EACCES}, "1", false, {}, "EInOutError 11 I/O error 11"},
+    {"lock_failing_otherwise", {TCall::Lock, 1, EBADF}, "1", false, {}, "EInOutError 9 I/O error 9"},
+    {"length_unreadable", {TCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"length_unreadable_the_second_time", {TCall::Status, 2, EOVERFLOW}, "1", false, {CountEvent}, "EInOutError 75 I/O error 75"},
+    {"read_error_at_the_first_read", {TCall::Read, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"read_error_in_the_middle", {TCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"read_error_past_the_position_is_never_met", {TCall::Read, 2, EIO}, "1", true, {}, ""},
+    {"close_error_after_reading", {TCall::Close, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"close_error_while_a_bad_position_unwinds", {TCall::Close, 1, EIO}, "x", false, {CountEvent},
+     "EConvertError 'x' is not a valid integer value"},
+    {"close_interrupted_has_still_closed", {TCall::Close, 1, EINTR}, "1", true, {}, ""},
+};
+
+class FailingCallTable : public NumberFileFaults, public testing::WithParamInterface<TFailingCall> {};
+
+TEST_P(FailingCallTable, StopsTheRequestWithItsFailureAndLeavesNothingBehind)
+{
+    const auto& row = GetParam();
+    const TFileState before = FileState(path_);
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
+
+    TRequestOutcome outcome;
+    {
+        const TScopedSystemCalls faulty(WithFault(row.fault));
+        outcome = RunRequest(path_, row.positionText);
+    }
+
+    if (row.completes) {
+        EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_[0]), "beep"}));
+        EXPECT_EQ(outcome.failure, "");
+    } else {
+        EXPECT_EQ(outcome.events, row.eventsOnFailure);
+        EXPECT_EQ(outcome.failure, row.failure);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "a descriptor was left open";
+    EXPECT_FALSE(FileIsLockedAgainstWriters(path_)) << "a lock was left on the file";
+    EXPECT_EQ(FileState(path_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fault, FailingCallTable, testing::ValuesIn(FailingCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NumberFileFaults, InterruptedCallsAreRetried)
+{
+    const TSystemCalls real = RealSystemCalls();
+    // Every call is interrupted once before it goes through.
+    const auto interruptNext = std::make_shared<bool>(true);
+    const auto interrupted = [interruptNext] {
+        *interruptNext = !*interruptNext;
+        if (*interruptNext)
+            return false;
+        errno = EINTR;
+        return true;
+    };
+    TSystemCalls interrupting = real;
+    interrupting.openFile = [=](const char* path, int flags) { return interrupted() ? -1 : real.openFile(path, flags); };
+    interrupting.setLock = [=](int descriptor, struct flock* lock) {
+        return interrupted() ? -1 : real.setLock(descriptor, lock);
+    };
+    interrupting.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
+        return interrupted() ? ssize_t{-1} : real.readAt(descriptor, buffer, size, offset);
+    };
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
+
+    TRequestOutcome outcome;
+    {
+        const TScopedSystemCalls faulty(interrupting);
+        outcome = RunRequest(path_, IntToStr(RecordsInFile));
+    }
+    EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+}
+
+constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
+
+struct TDelivery {
+    const char* name;
+    std::vector<std::size_t> byteLimits; // each read delivers at most the next of these, in turn
+};
+
+const TDelivery Deliveries[] = {
+    {"one_byte_at_a_time", {1}},
+    {"two_bytes_at_a_time", {2}},
+    {"three_bytes_at_a_time", {3}},
+    {"one_byte_then_the_rest", {1, Whole}},
+    {"two_bytes_then_the_rest", {2, Whole}},
+    {"three_bytes_then_the_rest", {3, Whole}},
+    {"full_buffer_then_three_bytes", {Whole, 3}},
+    {"odd_sized_reads", {4099, 5, Whole, 7}},
+};
+
+class ShortDeliveryTable : public NumberFileFaults, public testing::WithParamInterface<TDelivery> {};
+
+// Records cut between two reads, at the buffer's end or anywhere, are put back together.
+TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
+{
+    const TSystemCalls real = RealSystemCalls();
+    const auto limits = GetParam().byteLimits;
+    const auto readsDone = std::make_shared<std::size_t>(0);
+    TSystemCalls stingy = real;
+    stingy.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
+        const std::size_t limit = limits[(*readsDone)++ % limits.size()];
+        return real.readAt(descriptor, buffer, std::min(size, limit), offset);
+    };
+    const TScopedSystemCalls faulty(stingy);
+
+    TNumberFile file;
+    file.Open(path_);
+    ASSERT_EQ(file.RecordCount(), RecordsInFile);
+    std::vector<std::int32_t> records;
+    std::int32_t number = 0;
+    while (records.size() < RecordsInFile && !file.AtEnd()) {
+        file.ReadNext(number);
+        records.push_back(number);
+    }
+    EXPECT_TRUE(records == numbers_) << "the records read differ from the file's";
+    ASSERT_FALSE(file.AtEnd()) << "the two extra bytes were not counted as unread";
+    try {
+        file.ReadNext(number);
+        ADD_FAILURE() << "two bytes were read as a record";
+    } catch (const EInOutError& failure) {
+        EXPECT_EQ(failure.ErrorCode(), 100);
+    }
+    file.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Delivery, ShortDeliveryTable, testing::ValuesIn(Deliveries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NumberFileFaults, ReadingMakesOneReadPerBufferNotOnePerRecord)
+{
+    const TSystemCalls real = RealSystemCalls();
+    const auto reads = std::make_shared<std::size_t>(0);
+    const auto lengthQueries = std::make_shared<std::size_t>(0);
+    TSystemCalls counting = real;
+    counting.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
+        ++*reads;
+        return real.readAt(descriptor, buffer, size, offset);
+    };
+    counting.fileStatus = [=](int descriptor, struct stat* status) {
+        ++*lengthQueries;
+        return real.fileStatus(descriptor, status);
+    };
+    TRequestOutcome outcome;
+    {
+        const TScopedSystemCalls faulty(counting);
+        outcome = RunRequest(path_, IntToStr(RecordsInFile));
+    }
+    EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
+    const std::size_t buffersInFile = RecordsInFile / RecordsPerBuffer + 1;
+    EXPECT_LE(*reads, buffersInFile + 1);
+    EXPECT_EQ(*lengthQueries, 2u) << "the two record counts, and none for the at-end test";
+}
+
+} // namespace
