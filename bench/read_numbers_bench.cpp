@@ -30,7 +30,8 @@ namespace {
 constexpr std::int64_t mebibyte = 1024 * 1024;
 constexpr std::int64_t largeFileBytes = 1024 * mebibyte;
 constexpr std::int64_t smallFileBytes = 16 * mebibyte;
-// One read() per record costs a system call each: timed on a prefix, and scaled to the whole file.
+// At a system call per record the naive reader would take minutes on the whole file: it is timed
+// on a prefix and scaled.
 constexpr std::int64_t naivePrefixBytes = 4 * mebibyte;
 constexpr int timedRepetitions = 7;
 constexpr int memoryRepetitions = 3;
