@@ -158,6 +158,9 @@ TEST_F(NumberFileErrors, FullDescriptorTableIsTooManyOpenFiles)
 {
     const std::string path = folder_.WriteFile("numbers", RecordBytes({1, 2}));
     const auto child = RunInChild([&] {
+        // The undefined-behaviour sanitizer needs a pipe the first time it checks a failure's
+        // type; let it make one while descriptors are left.
+        RunRequest(folder_.PathOf("missing"), "1");
         rlimit limit{};
         ::getrlimit(RLIMIT_NOFILE, &limit);
         limit.rlim_cur = std::min<rlim_t>(64, limit.rlim_max);
