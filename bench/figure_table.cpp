@@ -18,7 +18,7 @@ std::string Formatted(const char* format, double value)
 void PrintFigureTableHeading(const std::string& title)
 {
     std::printf("\n%s\n", title.c_str());
-    std::printf(rowFormat, "figure", "numeri", "reference", "ratio", "target", "");
+    std::printf(rowFormat, "figure", "numeri", "reference", "ratio", "target", "result");
     std::fflush(stdout);
 }
 
