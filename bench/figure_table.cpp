@@ -1,5 +1,6 @@
 #include "figure_table.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -37,6 +38,12 @@ std::string FormatSeconds(double seconds)
 std::string FormatMebibytes(double kibibytes)
 {
     return Formatted("%.1f MiB", kibibytes / 1024);
+}
+
+std::string FormatMebibyteDifference(double kibibytes)
+{
+    // Rounded first, and + 0.0 turns a negative zero positive, so that no difference shows as "-0.0".
+    return Formatted("%+.1f MiB", std::round(kibibytes / 1024 * 10) / 10 + 0.0);
 }
 
 std::string FormatRatio(double ratio)

@@ -16,7 +16,8 @@ struct Figure {
 void PrintFigureTableHeading(const std::string& title);
 void PrintFigure(const Figure& figure);
 
-// "0.412 s", "12.3 ms", "3.4 MiB", "127x": the few units the table shows.
+// "1.23 s", "12.3 ms", "3.4 MiB", "+0.1 MiB", "127x": the few units the table shows.
 std::string FormatSeconds(double seconds);
 std::string FormatMebibytes(double kibibytes);
+std::string FormatMebibyteDifference(double kibibytes);
 std::string FormatRatio(double ratio);

@@ -193,7 +193,7 @@ int RunBenchmark()
     PrintFigure({"ReadNumbers vs bare read() in 1 MiB blocks", FormatSeconds(readNumbers), FormatSeconds(blocks),
                  FormatRatio(readNumbers / blocks), "<= 1.5x", readNumbers / blocks <= 1.5});
     PrintFigure({"peak memory of a request, 1 GiB vs 16 MiB file (**)", FormatMebibytes(largePeak),
-                 FormatMebibytes(smallPeak), (peakGrowth >= 0 ? "+" : "") + FormatMebibytes(peakGrowth),
+                 FormatMebibytes(smallPeak), FormatMebibyteDifference(peakGrowth),
                  "<= 2 MiB", peakGrowth <= 2048});
     std::printf("(*)  the record-by-record reader is timed on the first %lld MiB and scaled by %.0f\n",
                 static_cast<long long>(naivePrefixBytes / mebibyte), prefixScale);
