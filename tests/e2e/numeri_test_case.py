@@ -1,0 +1,67 @@
+"""The base of the end-to-end tests: one desktop session per test program, and failures that say
+what the program showed (fields, error box, a screenshot) besides what was expected."""
+
+import contextlib
+import functools
+import os
+import unittest
+
+from desktop_session import DesktopSession
+from numeri_program import NumeriProgram
+from x_tools import BellCounter
+
+ARTIFACTS_DIRECTORY = os.environ.get("NUMERI_E2E_ARTIFACTS", os.getcwd())
+
+
+def _showing_program_state(test):
+    @functools.wraps(test)
+    def run(self):
+        try:
+            test(self)
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}\n{self.describe()}") from None
+    return run
+
+
+class NumeriTestCase(unittest.TestCase):
+    program = None
+
+    def __init_subclass__(cls, **kwargs):
+        super().__init_subclass__(**kwargs)
+        for name, method in list(vars(cls).items()):
+            if name.startswith("test") and callable(method):
+                setattr(cls, name, _showing_program_state(method))
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DesktopSession().__enter__()
+        try:
+            cls.bells = BellCounter()
+        except BaseException:
+            cls.session.__exit__(None, None, None)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.bells.close()
+        cls.session.__exit__(None, None, None)
+
+    def start(self, **options):
+        """Starts the program; it is ended with the test if it is still running then."""
+        self.program = NumeriProgram(self.session, self.bells, **options)
+        self.addCleanup(self.program.end)
+        return self.program
+
+    @contextlib.contextmanager
+    def row(self, name, **values):
+        """One row of a table of cases: a subtest whose failure also says what the program showed."""
+        with self.subTest(name, **values):
+            try:
+                yield
+            except AssertionError as failure:
+                raise AssertionError(f"{failure}\n{self.describe()}") from None
+
+    def describe(self):
+        if self.program is None:
+            return "--- the program was not started ---"
+        return "--- what the program showed ---\n" + self.program.describe(ARTIFACTS_DIRECTORY)

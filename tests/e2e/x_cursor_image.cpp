@@ -1,0 +1,82 @@
+// Moves the pointer to (X, Y), waits until the cursor on screen changes and prints it as
+// "WIDTH HEIGHT XHOT YHOT BLACK WHITE DIGEST": BLACK and WHITE count its opaque black and white
+// pixels, DIGEST names its picture. If the cursor does not change within two seconds it prints
+// the one shown then, and the test judges it.
+//
+// With a cursor-font glyph number as third argument, the bare root window first gets that glyph
+// as its cursor, so a test can compare a program's cursor with a standard X one; (X, Y) must then
+// lie on the root window outside every other window.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <poll.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int changeTimeoutMs = 2000;
+
+void WaitForCursorChange(Display* display, int fixesEventBase)
+{
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == fixesEventBase + XFixesCursorNotify)
+                return;
+        }
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        if (poll(&fd, 1, changeTimeoutMs) == 0)
+            return;
+    }
+}
+
+void PrintCursor(Display* display)
+{
+    XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+    if (cursor == nullptr) {
+        std::cerr << "x_cursor_image: no cursor image\n";
+        std::exit(EXIT_FAILURE);
+    }
+    int black = 0, white = 0;
+    std::uint64_t digest = 14695981039346656037u; // FNV-1a over the ARGB pixels
+    for (int i = 0; i < cursor->width * cursor->height; ++i) {
+        const auto argb = static_cast<std::uint32_t>(cursor->pixels[i]);
+        black += argb == 0xff000000u;
+        white += argb == 0xffffffffu;
+        digest = (digest ^ argb) * 1099511628211u;
+    }
+    std::cout << cursor->width << ' ' << cursor->height << ' ' << cursor->xhot << ' ' << cursor->yhot << ' '
+              << black << ' ' << white << ' ' << std::hex << digest << std::endl;
+    XFree(cursor);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: x_cursor_image X Y [CURSOR_FONT_GLYPH]\n";
+        return EXIT_FAILURE;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    int fixesEventBase = 0, fixesErrorBase = 0;
+    if (display == nullptr || !XFixesQueryExtension(display, &fixesEventBase, &fixesErrorBase)) {
+        std::cerr << "x_cursor_image: cannot open the display with the XFIXES extension\n";
+        return EXIT_FAILURE;
+    }
+    const Window root = DefaultRootWindow(display);
+    XFixesSelectCursorInput(display, root, XFixesDisplayCursorNotifyMask);
+    if (argc == 4)
+        XDefineCursor(display, root, XCreateFontCursor(display, static_cast<unsigned>(std::stoul(argv[3]))));
+    XWarpPointer(display, None, root, 0, 0, 0, 0, std::stoi(argv[1]), std::stoi(argv[2]));
+    XSync(display, False);
+    WaitForCursorChange(display, fixesEventBase);
+    PrintCursor(display);
+    XCloseDisplay(display);
+    return EXIT_SUCCESS;
+}
