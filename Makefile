@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test test-sanitized bench clean
+.PHONY: all setup configure build run screenshot test test-sanitized bench clean
 
 all: build
 
@@ -17,8 +17,16 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR)
 
+# Says so in one line, rather than let Qt abort, when there is no X display to open the window on.
 run: build
-	@echo "numeri has no window yet: only the number-reading core and its tests are built." >&2; exit 1
+	@if [ -z "$$QT_QPA_PLATFORM" ] && ! { [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; }; then \
+		echo "make run: no display to open the window on (DISPLAY is unset or cannot be reached)." >&2; exit 1; \
+	fi
+	@$(BUILD_DIR)/numeri
+
+# The window, and the window under the box of a failed read, rendered offscreen for the README.
+screenshot: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/window/window-screenshot docs
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $$(nproc)

@@ -13,7 +13,7 @@ class ModalBoxWatch {
 public:
     struct Seen {
         QString title;
-        QString text;
+        QString text; // as shown, markup rendered
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
     };

@@ -1,0 +1,179 @@
+// The application around the window: its title, the ways the loop ends, and how a failure that
+// leaves an event reaches the error box.
+#include "application_title.h"
+#include "exceptions.h"
+#include "form1.h"
+#include "modal_box_watch.h"
+#include "test_main.h"
+
+#include <QPushButton>
+#include <QWindow>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+namespace {
+
+// An object whose every event runs a throw of the test's choosing.
+class Thrower : public QObject {
+public:
+    explicit Thrower(std::function<void()> toThrow) : toThrow_(std::move(toThrow)) {}
+
+    bool event(QEvent*) override
+    {
+        toThrow_();
+        return true;
+    }
+
+private:
+    std::function<void()> toThrow_;
+};
+
+// Runs the application's loop, ended by press from inside it; gives up with 99 if it never ends.
+int RunUntil(const std::function<void()>& press)
+{
+    QTimer::singleShot(0, press);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(10s);
+    return Application()->Run();
+}
+
+} // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void title_comes_from_the_program_file_data();
+    void title_comes_from_the_program_file();
+    void title_is_this_program_files_name();
+
+    void first_form_created_is_the_main_window_with_the_icon();
+    void esci_ends_the_loop_with_0();
+    void closing_the_window_ends_the_loop_with_0();
+
+    void failure_escaping_an_event_is_shown_with_one_point_added_data();
+    void failure_escaping_an_event_is_shown_with_one_point_added();
+    void failure_box_cancels_the_mouse_grab();
+
+private:
+    TForm1* Form1 = nullptr;
+};
+
+void ApplicationTest::initTestCase()
+{
+    Application()->CreateForm(Form1);
+}
+
+void ApplicationTest::title_comes_from_the_program_file_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("capitals_with_extension") << "/opt/NUMERI.EXE" << "Numeri";
+    QTest::newRow("lower_case_stays") << "/usr/bin/numeri" << "numeri";
+    QTest::newRow("cut_at_the_first_point") << "/usr/lib/Numeri.tar.gz" << "Numeri";
+    QTest::newRow("point_in_a_folder_name_is_not_a_cut") << "/home/a.b/NuMeRi" << "Numeri";
+    QTest::newRow("first_character_kept_as_it_is") << "/bin/nUMERI" << "numeri";
+    QTest::newRow("accented_capitals_lowered") << "/bin/PERCHÉ" << "Perché";
+    QTest::newRow("no_folder") << "NUMERI" << "Numeri";
+    QTest::newRow("name_that_starts_with_a_point") << "/bin/.numeri" << "";
+}
+
+void ApplicationTest::title_comes_from_the_program_file()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
+}
+
+void ApplicationTest::title_is_this_program_files_name()
+{
+    // This test's program file is Application_Test.bin, named so to show the rule at work.
+    QCOMPARE(Application()->Title(), QStringLiteral("Application_test"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Application_test"));
+}
+
+void ApplicationTest::first_form_created_is_the_main_window_with_the_icon()
+{
+    QCOMPARE(Application()->MainForm(), Form1);
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(!Form1->windowIcon().isNull());
+    QCOMPARE(Form1->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+void ApplicationTest::esci_ends_the_loop_with_0()
+{
+    QCOMPARE(RunUntil([this] { QTest::mouseClick(Form1->Button2, Qt::LeftButton); }), 0);
+}
+
+void ApplicationTest::closing_the_window_ends_the_loop_with_0()
+{
+    QCOMPARE(RunUntil([this] { Form1->windowHandle()->close(); }), 0);
+    QVERIFY(!Form1->isVisible());
+}
+
+void ApplicationTest::failure_escaping_an_event_is_shown_with_one_point_added_data()
+{
+    QTest::addColumn<std::function<void()>>("toThrow");
+    QTest::addColumn<QStringList>("boxTexts");
+
+    QTest::newRow("in_out_error") << std::function<void()>([] { throw EInOutError(2); })
+                                  << QStringList{"File not found."};
+    QTest::newRow("convert_error") << std::function<void()>([] { throw EConvertError("'x' is not a valid integer value"); })
+                                   << QStringList{"'x' is not a valid integer value."};
+    QTest::newRow("message_ending_in_a_point_gets_another")
+        << std::function<void()>([] { throw Exception("Fine."); }) << QStringList{"Fine.."};
+    QTest::newRow("abort_is_silent") << std::function<void()>([] { throw EAbort("never shown"); }) << QStringList{};
+    QTest::newRow("standard_exception") << std::function<void()>([] { throw std::runtime_error("out of luck"); })
+                                        << QStringList{"out of luck."};
+    QTest::newRow("thrown_non_exception") << std::function<void()>([] { throw 42; })
+                                          << QStringList{"Unexpected failure."};
+}
+
+void ApplicationTest::failure_escaping_an_event_is_shown_with_one_point_added()
+{
+    QFETCH(std::function<void()>, toThrow);
+    QFETCH(QStringList, boxTexts);
+
+    Thrower thrower(toThrow);
+    const ModalBoxWatch boxes;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &event);
+
+    QStringList shown;
+    for (const ModalBoxWatch::Seen& box : boxes.Boxes()) {
+        QCOMPARE(box.title, Application()->Title());
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        shown << box.text;
+    }
+    QCOMPARE(shown, boxTexts);
+}
+
+void ApplicationTest::failure_box_cancels_the_mouse_grab()
+{
+    QWidget grabber;
+    grabber.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grabber));
+    grabber.grabMouse();
+    QCOMPARE(QWidget::mouseGrabber(), &grabber);
+
+    QWidget* grabberUnderBox = &grabber;
+    const ModalBoxWatch boxes([&] { grabberUnderBox = QWidget::mouseGrabber(); });
+    Application()->HandleException(std::make_exception_ptr(EInOutError(5)));
+
+    QCOMPARE(boxes.Boxes().size(), 1);
+    QCOMPARE(grabberUnderBox, nullptr);
+}
+
+TAPPLICATION_TEST_MAIN(ApplicationTest)
+#include "application_test.moc"

@@ -1,0 +1,232 @@
+// Form1 at work: real clicks on "LEGGI" over a small number file, the error box of a failed
+// request, and the keys that must press nothing.
+#include "form1.h"
+#include "message_beep.h"
+#include "modal_box_watch.h"
+#include "test_main.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace {
+
+// Counts the beeps of the program's bell, which stays installed underneath.
+class BeepCount {
+public:
+    BeepCount()
+        : bell_(SetMessageBeep([this] {
+              ++beeps_;
+              bell_();
+          }))
+    {
+    }
+    ~BeepCount() { SetMessageBeep(bell_); }
+
+    bool BellInstalled() const { return static_cast<bool>(bell_); }
+    int Beeps() const { return beeps_; }
+
+private:
+    int beeps_ = 0;
+    std::function<void()> bell_;
+};
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void click_on_leggi_shows_count_and_number_and_beeps_once_data();
+    void click_on_leggi_shows_count_and_number_and_beeps_once();
+    void failed_request_shows_the_box_and_the_window_works_after_data();
+    void failed_request_shows_the_box_and_the_window_works_after();
+    void file_name_field_takes_at_most_50_characters();
+    void enter_and_escape_press_nothing_data();
+    void enter_and_escape_press_nothing();
+
+private:
+    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    QString WriteNumbers(const QString& name, std::initializer_list<std::int32_t> numbers);
+
+    QTemporaryDir folder_;
+    QString tenNumbers_;
+    std::unique_ptr<TForm1> form_;
+};
+
+QString Form1Test::WriteNumbers(const QString& name, std::initializer_list<std::int32_t> numbers)
+{
+    QByteArray bytes;
+    for (const std::int32_t number : numbers)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(static_cast<char>(static_cast<std::uint32_t>(number) >> shift));
+    QFile file(folder_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(file.fileName()));
+    return file.fileName();
+}
+
+void Form1Test::initTestCase()
+{
+    QVERIFY(folder_.isValid());
+    tenNumbers_ = WriteNumbers("dieci.bin", {11, -22, 33, -44, 55, -66, 77, -88, 99, -2147483647 - 1});
+}
+
+void Form1Test::init()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Form1Test::cleanup()
+{
+    form_.reset();
+}
+
+void Form1Test::click_on_leggi_shows_count_and_number_and_beeps_once_data()
+{
+    QTest::addColumn<QString>("fileName"); // empty: the file of ten numbers
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("first") << "" << "1" << "10" << "11";
+    QTest::newRow("last_as_smallest_number") << "" << "10" << "10" << "-2147483648";
+    QTest::newRow("beyond_the_end_adds_the_note") << "" << "11" << "10" << "-2147483648 (è l'ultimo)";
+    QTest::newRow("name_with_accent_and_space") << WriteNumbers("più numeri.bin", {7, 8}) << "  2" << "2" << "8";
+}
+
+void Form1Test::click_on_leggi_shows_count_and_number_and_beeps_once()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, position);
+    QFETCH(QString, count);
+    QFETCH(QString, number);
+
+    const BeepCount beeps;
+    QVERIFY2(beeps.BellInstalled(), "the application points the beep at the desktop's bell");
+    const ModalBoxWatch boxes;
+    form_->Edit1->setText(fileName.isEmpty() ? tenNumbers_ : fileName);
+    form_->Edit4->setText(position);
+    form_->Edit3->setText("typed by the user");
+
+    Click(form_->Button1);
+
+    QCOMPARE(boxes.Boxes().size(), 0);
+    QCOMPARE(form_->Edit2->text(), count);
+    QCOMPARE(form_->Edit3->text(), number);
+    QCOMPARE(beeps.Beeps(), 1);
+}
+
+void Form1Test::failed_request_shows_the_box_and_the_window_works_after_data()
+{
+    QTest::addColumn<QString>("fileName"); // empty: the file of ten numbers
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<QString>("count"); // what Edit2 shows after the box
+
+    QTest::newRow("no_such_file") << folder_.filePath("assente.bin") << "1" << "File not found." << "old";
+    QTest::newRow("folder_missing") << folder_.filePath("assente/numeri.bin") << "1" << "Invalid filename." << "old";
+    QTest::newRow("empty_position_after_the_count") << "" << "" << "'' is not a valid integer value." << "10";
+    QTest::newRow("position_with_trailing_space") << "" << "7 " << "'7 ' is not a valid integer value." << "10";
+    QTest::newRow("position_looking_like_markup_is_shown_as_typed")
+        << "" << "<b>7</b>" << "'<b>7</b>' is not a valid integer value." << "10";
+}
+
+void Form1Test::failed_request_shows_the_box_and_the_window_works_after()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, position);
+    QFETCH(QString, boxText);
+    QFETCH(QString, count);
+
+    const BeepCount beeps;
+    bool formActiveUnderBox = true;
+    const ModalBoxWatch boxes([&] { formActiveUnderBox = form_->isActiveWindow(); });
+    form_->Edit1->setText(fileName.isEmpty() ? tenNumbers_ : fileName);
+    form_->Edit4->setText(position);
+    form_->Edit2->setText("old");
+    form_->Edit3->setText("old");
+
+    Click(form_->Button1);
+
+    QCOMPARE(boxes.Boxes().size(), 1);
+    const ModalBoxWatch::Seen& box = boxes.Boxes().front();
+    QCOMPARE(box.title, Application()->Title());
+    QCOMPARE(box.text, boxText);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY2(!formActiveUnderBox, "the window must not take input while the box is up");
+    QCOMPARE(form_->Edit2->text(), count);
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("old"));
+    QCOMPARE(beeps.Beeps(), 0);
+
+    // The window is back and reads again.
+    QTRY_VERIFY(form_->isActiveWindow());
+    form_->Edit1->setText(tenNumbers_);
+    form_->Edit4->setText("3");
+    Click(form_->Button1);
+    QCOMPARE(boxes.Boxes().size(), 1);
+    QCOMPARE(form_->Edit3->text(), QStringLiteral("33"));
+    QCOMPARE(beeps.Beeps(), 1);
+}
+
+void Form1Test::file_name_field_takes_at_most_50_characters()
+{
+    // Characters, not bytes: the name the field shows is the name the request opens.
+    const QString fiftyCharacters = QString(45, u'è') + "!.bin";
+    QApplication::clipboard()->setText(fiftyCharacters + "ignored");
+    form_->Edit1->setFocus();
+    QTest::keySequence(form_->Edit1, QKeySequence::Paste);
+    QCOMPARE(form_->Edit1->text(), fiftyCharacters);
+
+    form_->Edit1->clear();
+    QTest::keyClicks(form_->Edit1, QString(60, u'x'));
+    QCOMPARE(form_->Edit1->text(), QString(50, u'x'));
+}
+
+void Form1Test::enter_and_escape_press_nothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+
+    for (const char* control : {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2"})
+        for (const auto& [keyName, key] : {std::pair{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
+                                           {"Escape", Qt::Key_Escape}})
+            QTest::addRow("%s_%s", control, keyName) << QString::fromLatin1(control) << int(key);
+}
+
+void Form1Test::enter_and_escape_press_nothing()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+
+    auto* focused = form_->findChild<QWidget*>(control);
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    const QSignalSpy leggi(form_->Button1, &QPushButton::clicked);
+    const QSignalSpy esci(form_->Button2, &QPushButton::clicked);
+    const ModalBoxWatch boxes;
+
+    QTest::keyClick(focused, Qt::Key(key));
+
+    QCOMPARE(leggi.count(), 0);
+    QCOMPARE(esci.count(), 0);
+    QCOMPARE(boxes.Boxes().size(), 0);
+    QVERIFY(form_->isVisible());
+}
+
+TAPPLICATION_TEST_MAIN(Form1Test)
+#include "form1_test.moc"
