@@ -8,18 +8,23 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-// The form with box drawn over it where the box stands on the screen.
+// The form with box drawn over it where the box stands on the screen. Offscreen there is no
+// window manager to frame the box, so a thin line marks its edge.
 QPixmap FormUnderBox(QWidget& form, QWidget& box)
 {
     QPixmap picture = form.grab();
     QPainter painter(&picture);
-    painter.drawPixmap(box.geometry().topLeft() - form.geometry().topLeft(), box.grab());
+    const QRect boxArea(box.geometry().topLeft() - form.geometry().topLeft(), box.size());
+    painter.drawPixmap(boxArea.topLeft(), box.grab());
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(boxArea.adjusted(-1, -1, 0, 0));
     return picture;
 }
 
@@ -32,7 +37,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
 
     TForm1* Form1 = nullptr;
     application.CreateForm(Form1);
@@ -52,6 +57,9 @@ int main(int argc, char* argv[])
         box->button(QMessageBox::Ok)->click();
     });
     boxWatch.start(10);
+    // A name that is surely not there: the failing read runs in an empty folder.
+    const QTemporaryDir emptyFolder;
+    QDir::setCurrent(emptyFolder.path());
     Form1->Edit1->setText(QStringLiteral("numeri.bin"));
     Form1->Edit4->setText(QStringLiteral("3"));
     Form1->Button1->click();
