@@ -2,8 +2,9 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run screenshot test test-sanitized bench clean
+.PHONY: all setup configure build run screenshot test test-sanitized bench install package clean
 
 all: build
 
@@ -39,6 +40,14 @@ test-sanitized:
 bench:
 	@$(MAKE) --no-print-directory build BUILD_DIR=build-release BUILD_TYPE=Release
 	@cmake --build build-release --target bench-run
+
+# The program, its desktop entry, metainfo and icons under $(PREFIX); DESTDIR stages them elsewhere.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package, numeri_<version>_<arch>.deb, in $(BUILD_DIR).
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf build build-sanitized build-release build*.configure.log
