@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <cstdint>
 #include <initializer_list>
@@ -56,7 +57,13 @@ private slots:
     void enter_and_escape_press_nothing();
 
 private:
-    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Clicks where button stands in its window, as the desktop delivers a click: whatever covers
+    // the button there, or a box that blocks the window, gets the click instead.
+    static void Click(QPushButton* button)
+    {
+        QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(button->window(), button->rect().center()));
+    }
     QString WriteNumbers(const QString& name, std::initializer_list<std::int32_t> numbers);
 
     QTemporaryDir folder_;
@@ -153,8 +160,12 @@ void Form1Test::failed_request_shows_the_box_and_the_window_works_after()
     QFETCH(QString, count);
 
     const BeepCount beeps;
-    bool formActiveUnderBox = true;
-    const ModalBoxWatch boxes([&] { formActiveUnderBox = form_->isActiveWindow(); });
+    int leggiClicksUnderBox = -1;
+    const ModalBoxWatch boxes([&] {
+        const QSignalSpy leggi(form_->Button1, &QPushButton::clicked);
+        Click(form_->Button1);
+        leggiClicksUnderBox = leggi.count();
+    });
     form_->Edit1->setText(fileName.isEmpty() ? tenNumbers_ : fileName);
     form_->Edit4->setText(position);
     form_->Edit2->setText("old");
@@ -168,7 +179,7 @@ void Form1Test::failed_request_shows_the_box_and_the_window_works_after()
     QCOMPARE(box.text, boxText);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
-    QVERIFY2(!formActiveUnderBox, "the window must not take input while the box is up");
+    QVERIFY2(leggiClicksUnderBox == 0, "the window must take no input while the box is up");
     QCOMPARE(form_->Edit2->text(), count);
     QCOMPARE(form_->Edit3->text(), QStringLiteral("old"));
     QCOMPARE(beeps.Beeps(), 0);
