@@ -4,6 +4,7 @@
 #include "in_out_error_from_errno.h"
 #include "system_calls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -147,6 +148,18 @@ void TNumberFile::Refill()
             throw EInOutError(ReadBeyondEndOfFileCode);
         }
         bufferEnd_ += static_cast<std::size_t>(delivered);
+    }
+}
+
+void TNumberFile::SkipRecords(std::uint64_t count)
+{
+    while (count > 0) {
+        if (bufferEnd_ - bufferBegin_ < RecordSize)
+            Refill();
+        const std::uint64_t skipped = std::min<std::uint64_t>(count, (bufferEnd_ - bufferBegin_) / RecordSize);
+        bufferBegin_ += skipped * RecordSize;
+        position_ += skipped * RecordSize;
+        count -= skipped;
     }
 }
 

@@ -44,6 +44,10 @@ public:
         position_ += RecordSize;
     }
 
+    // Reads over the next count records without handing them out. They must be whole records
+    // before the end; a read that fails or stops short fails here as it would in ReadNext.
+    void SkipRecords(std::uint64_t count);
+
     void Close();
 
 private:

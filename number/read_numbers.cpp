@@ -5,6 +5,7 @@
 #include "number_file.h"
 #include "utf8_prefix.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -24,11 +25,20 @@ void ReadNumbers(std::string_view fileNameText, std::string_view positionText,
 
     const std::int32_t position = StrToInt(positionText);
     std::string_view suffix;
-    if (std::cmp_greater(position, file.RecordCount()))
+    const std::uint64_t recordCount = file.RecordCount();
+    if (std::cmp_greater(position, recordCount))
         suffix = BeyondLastRecordSuffix;
 
     std::int32_t number = 0;
     std::int32_t recordsRead = 0;
+    // Neither test of the loop can end it before the last whole record it reaches, so the records
+    // ahead of that one are read over in bulk: decoding them one by one would only drop them.
+    const std::uint64_t lastWholeRecordReached =
+        position > 0 ? std::min(static_cast<std::uint64_t>(position), recordCount) : 0;
+    if (lastWholeRecordReached > 1) {
+        file.SkipRecords(lastWholeRecordReached - 1);
+        recordsRead = static_cast<std::int32_t>(lastWholeRecordReached - 1);
+    }
     while (!file.AtEnd() && recordsRead < position) {
         ++recordsRead;
         file.ReadNext(number);

@@ -104,7 +104,9 @@ const TFailingCall FailingCalls[] = {
     {"length_unreadable", {TCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
     {"length_unreadable_the_second_time", {TCall::Status, 2, EOVERFLOW}, "1", false, {CountEvent}, "EInOutError 75 I/O error 75"},
     {"read_error_at_the_first_read", {TCall::Read, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"read_error_in_the_middle", {TCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"read_error_in_the_middle", {TCall::Read, 2, EIO}, IntToStr(RecordsInFile), false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"read_error_in_the_middle_on_the_way_past_the_end", {TCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent},
+     "EInOutError 5 I/O error 5"},
     {"read_error_past_the_position_is_never_met", {TCall::Read, 2, EIO}, "1", true, {}, ""},
     {"close_error_after_reading", {TCall::Close, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
     {"close_error_while_a_bad_position_unwinds", {TCall::Close, 1, EIO}, "x", false, {CountEvent},
@@ -193,18 +195,22 @@ const TDelivery Deliveries[] = {
 
 class ShortDeliveryTable : public NumberFileFaults, public testing::WithParamInterface<TDelivery> {};
 
-// Records cut between two reads, at the buffer's end or anywhere, are put back together.
-TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
+TSystemCalls Stingy(const std::vector<std::size_t>& byteLimits)
 {
     const TSystemCalls real = RealSystemCalls();
-    const auto limits = GetParam().byteLimits;
     const auto readsDone = std::make_shared<std::size_t>(0);
     TSystemCalls stingy = real;
     stingy.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
-        const std::size_t limit = limits[(*readsDone)++ % limits.size()];
+        const std::size_t limit = byteLimits[(*readsDone)++ % byteLimits.size()];
         return real.readAt(descriptor, buffer, std::min(size, limit), offset);
     };
-    const TScopedSystemCalls faulty(stingy);
+    return stingy;
+}
+
+// Records cut between two reads, at the buffer's end or anywhere, are put back together.
+TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
+{
+    const TScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
 
     TNumberFile file;
     file.Open(path_);
@@ -224,6 +230,18 @@ TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
         EXPECT_EQ(failure.ErrorCode(), 100);
     }
     file.Close();
+}
+
+TEST_P(ShortDeliveryTable, RecordsReadOverInBulkEndAtTheRightOne)
+{
+    const TScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
+    EXPECT_EQ(RunRequest(path_, IntToStr(RecordsPerBuffer + 3)).events,
+              (Events{CountEvent, "result " + IntToStr(numbers_[RecordsPerBuffer + 2]), "beep"}));
+    EXPECT_EQ(RunRequest(path_, IntToStr(RecordsInFile)).events,
+              (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
+    const auto pastTheEnd = RunRequest(path_, IntToStr(RecordsInFile + 1));
+    EXPECT_EQ(pastTheEnd.events, Events{CountEvent});
+    EXPECT_EQ(pastTheEnd.failure, "EInOutError 100 Read beyond end of file");
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivery, ShortDeliveryTable, testing::ValuesIn(Deliveries),
