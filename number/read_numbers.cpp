@@ -31,8 +31,9 @@ void ReadNumbers(std::string_view fileNameText, std::string_view positionText,
 
     std::int32_t number = 0;
     std::int32_t recordsRead = 0;
-    // Neither test of the loop can end it before the last whole record it reaches, so the records
-    // ahead of that one are read over in bulk: decoding them one by one would only drop them.
+    // Before the last whole record the loop will reach, neither of its tests can end it; the
+    // records ahead of that one are read over in bulk, as decoding each only to drop it costs
+    // several times the reading itself.
     const std::uint64_t lastWholeRecordReached =
         position > 0 ? std::min(static_cast<std::uint64_t>(position), recordCount) : 0;
     if (lastWholeRecordReached > 1) {
