@@ -227,6 +227,11 @@ class NumeriProgram:
         xdotool("mousemove", x, y, "click", "1")
         wait_until(lambda: self.error_box() is None, "the error box to close")
 
+    def close_error_boxes(self):
+        """Closes whatever boxes a failed check left up, so that the next case starts clean."""
+        for box in self.error_boxes():
+            self.close_error_box(box)
+
     # The process.
 
     def wait_for_exit(self):

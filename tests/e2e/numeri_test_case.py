@@ -59,7 +59,10 @@ class NumeriTestCase(unittest.TestCase):
             try:
                 yield
             except AssertionError as failure:
-                raise AssertionError(f"{failure}\n{self.describe()}") from None
+                state = self.describe()
+                if self.program.process.poll() is None:
+                    self.program.close_error_boxes()
+                raise AssertionError(f"{failure}\n{state}") from None
 
     def describe(self):
         if self.program is None:

@@ -115,12 +115,14 @@ class ReadingTest(NumeriTestCase):
                 self.program.type_into("Edit3", "before")
                 bells = self.request(file_name, position)
                 box = self.program.wait_for_error_box()
+                # The window takes no input while the box is up: this click starts no second request.
+                bells_behind_the_box = self.program.press("Button1")
+                boxes_behind_the_box = len(self.program.error_boxes())
+                self.program.close_error_box(box)
                 self.assertEqual((box.title, box.text, box.buttons), ("numeri", text, ["OK"]))
                 self.assertEqual(bells, 0, "bells rung by a failed request")
-                # The window takes no input while the box is up: this click starts no second request.
-                self.assertEqual(self.program.press("Button1"), 0)
-                self.assertEqual(self.program.error_box().text, text)
-                self.program.close_error_box(box)
+                self.assertEqual((bells_behind_the_box, boxes_behind_the_box), (0, 1),
+                                 "bells and boxes after a click on LEGGI behind the box")
                 self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), (count, result))
 
         with self.row("the_window_reads_again_after_the_failures"):

@@ -32,8 +32,8 @@ class StandardInputTest(NumeriTestCase):
             self.program.type_into("Edit3", "before")
             self.assertEqual(self.request(""), 0)
             box = self.program.wait_for_error_box()
-            self.assertEqual((box.title, box.text), ("numeri", "'' is not a valid integer value."))
             self.program.close_error_box(box)
+            self.assertEqual((box.title, box.text), ("numeri", "'' is not a valid integer value."))
             self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("10", "before"))
         self.assertFalse(snapshot.changed(), "the file on standard input was changed")
 
