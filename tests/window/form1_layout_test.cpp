@@ -152,6 +152,9 @@ void Form1LayoutTest::window_starts_at_its_place_with_its_caption_and_empty_fiel
     for (QWidget* control : form.findChildren<QWidget*>())
         controls |= control->geometry();
     QVERIFY(form.rect().contains(controls));
+    // The window stands on the button face.
+    QCOMPARE(PaintedAt(&form, form.rect().bottomRight() - QPoint(2, 2)),
+             QApplication::palette().color(QPalette::Button));
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);
