@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import tempfile
 import unittest
 
 from numeri_test_case import NumeriTestCase
@@ -34,8 +35,7 @@ class EndingTest(NumeriTestCase):
         ]
         for file_name, title in rows:
             with self.row(file_name, title=title):
-                folder = self.session.path(f"copy-{len(os.listdir(self.session.directory))}")
-                os.mkdir(folder)
+                folder = tempfile.mkdtemp(dir=self.session.directory)
                 program = shutil.copy(os.environ["NUMERI_PROGRAM"], os.path.join(folder, file_name))
                 self.start(program=program, cwd=folder)
                 self.program.type_into("Edit1", "missing.bin")
