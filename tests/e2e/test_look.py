@@ -7,7 +7,8 @@ from number_files import write_number_file
 from numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents, wait_until
 from numeri_test_case import NumeriTestCase
 from screen_image import ScreenImage
-from x_tools import cursor_at, screenshot, xdotool
+from png_picture import read_rgba
+from x_tools import cursor_at, cursor_digest, screenshot, xdotool
 
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
 NAVY, RED, BLACK = (0, 0, 128), (255, 0, 0), (0, 0, 0)
@@ -100,9 +101,11 @@ class LookTest(NumeriTestCase):
                              (help_cursor.size, help_cursor.hot_spot, help_cursor.digest), shown)
         with self.row("Button2_horizontal_split_cursor"):
             shown = cursor_over("Button2")
-            self.assertEqual((shown.size, shown.hot_spot), ((32, 32), (16, 14)), shown)
+            width, height, pixels = read_rgba(os.environ["NUMERI_HSPLIT_PICTURE"])
+            self.assertEqual((shown.size, shown.hot_spot), ((width, height), (16, 14)), shown)
             self.assertGreater(shown.black_pixels, 0, shown)
             self.assertGreater(shown.white_pixels, 0, shown)
+            self.assertEqual(shown.digest, cursor_digest(pixels), "the cursor is not the program's own picture")
         with self.row("the_labels_keep_the_arrow"):
             shown = cursor_over("Label3")
             self.assertEqual(shown.digest, arrow.digest, shown)

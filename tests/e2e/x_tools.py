@@ -64,6 +64,17 @@ class Cursor:
                 f"white={self.white_pixels}, digest={self.digest})")
 
 
+def cursor_digest(pixels):
+    """The digest x_cursor_image prints, of RGBA pixels as the X server holds a cursor: ARGB with
+    the colour premultiplied by its alpha, hashed with 64-bit FNV-1a one pixel at a time."""
+    digest = 14695981039346656037
+    for red, green, blue, alpha in pixels:
+        red, green, blue = (round(channel * alpha / 255) for channel in (red, green, blue))
+        argb = alpha << 24 | red << 16 | green << 8 | blue
+        digest = ((digest ^ argb) * 1099511628211) % 2**64
+    return format(digest, "x")
+
+
 def cursor_at(x, y, root_font_glyph=None):
     """Moves the pointer to (x, y) and returns the cursor shown there once it has changed."""
     command = [tool("x_cursor_image"), str(x), str(y)]

@@ -1,0 +1,46 @@
+"""The pixels of a PNG picture (8-bit RGBA, not interlaced), to compare a picture on screen with
+the file it was made from."""
+
+import struct
+import zlib
+
+
+def _paeth(left, up, up_left):
+    estimate = left + up - up_left
+    distances = (abs(estimate - left), abs(estimate - up), abs(estimate - up_left))
+    return (left, up, up_left)[distances.index(min(distances))]
+
+
+def read_rgba(path):
+    """Returns (width, height, pixels), pixels as (red, green, blue, alpha) row by row."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path} is not a PNG picture")
+    position, compressed = 8, b""
+    while position < len(data):
+        (length,) = struct.unpack(">I", data[position:position + 4])
+        kind, body = data[position + 4:position + 8], data[position + 8:position + 8 + length]
+        position += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, colour_type, interlace) != (8, 6, 0):
+                raise ValueError(f"{path} is not 8-bit RGBA without interlacing")
+        elif kind == b"IDAT":
+            compressed += body
+    raw = zlib.decompress(compressed)
+    stride = 4 * width
+    rows, previous = [], bytes(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for i in range(stride):
+            left = row[i - 4] if i >= 4 else 0
+            up = previous[i]
+            up_left = previous[i - 4] if i >= 4 else 0
+            predictor = (0, left, up, (left + up) // 2, _paeth(left, up, up_left))[kind]
+            row[i] = (row[i] + predictor) & 0xFF
+        rows.append(bytes(row))
+        previous = row
+    pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, stride, 4)]
+    return width, height, pixels
