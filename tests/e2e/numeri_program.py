@@ -156,6 +156,9 @@ class NumeriProgram:
         focused = [name for name, control in self.controls.items() if has_state(control, Atspi.StateType.FOCUSED)]
         return focused[0] if len(focused) == 1 else focused or None
 
+    def window_active(self):
+        return has_state(self.window, Atspi.StateType.ACTIVE)
+
     def error_boxes(self):
         boxes = []
         for window in children(self.application):
@@ -270,7 +273,8 @@ class NumeriProgram:
             lines.append(f"the program has ended with code {self.process.returncode}")
         else:
             try:
-                lines.append(f"window {self.caption()!r}, focus {self.focused_control()}")
+                lines.append(f"window {self.caption()!r}, active {self.window_active()}, "
+                             f"focus {self.focused_control()}")
                 lines.extend(f"  {name} = {text!r}" for name, text in self.fields().items())
                 lines.extend(f"  {box}" for box in self.error_boxes())
             except Exception as error:  # what is left to see, when the program is half gone

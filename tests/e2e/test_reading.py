@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 from number_files import FileSnapshot, write_number_file
+from numeri_program import wait_until
 from numeri_test_case import NumeriTestCase
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
@@ -119,6 +120,7 @@ class ReadingTest(NumeriTestCase):
                 bells_behind_the_box = self.program.press("Button1")
                 boxes_behind_the_box = len(self.program.error_boxes())
                 self.program.close_error_box(box)
+                wait_until(self.program.window_active, "the window to get the activation back")
                 self.assertEqual((box.title, box.text, box.buttons), ("numeri", text, ["OK"]))
                 self.assertEqual(bells, 0, "bells rung by a failed request")
                 self.assertEqual((bells_behind_the_box, boxes_behind_the_box), (0, 1),
