@@ -41,6 +41,9 @@ void TApplication::HandleException(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const EAbort&) {
         // Silent by design.
+    } catch (const Exception& exception) {
+        // Message() is whole even where a pasted position text holds a NUL; what() stops there.
+        ShowException(QString::fromStdString(exception.Message()));
     } catch (const std::exception& exception) {
         ShowException(QString::fromStdString(exception.what()));
     } catch (...) {

@@ -150,6 +150,9 @@ void Form1Test::failed_request_shows_the_box_and_the_window_works_after_data()
     QTest::newRow("position_with_trailing_space") << "" << "7 " << "'7 ' is not a valid integer value." << "10";
     QTest::newRow("position_looking_like_markup_is_shown_as_typed")
         << "" << "<b>7</b>" << "'<b>7</b>' is not a valid integer value." << "10";
+    const QString withNul = QStringLiteral("7") + QChar(u'\0') + QStringLiteral("8");
+    QTest::newRow("position_holding_a_nul_is_shown_whole")
+        << "" << withNul << "'" + withNul + "' is not a valid integer value." << "10";
 }
 
 void Form1Test::failed_request_shows_the_box_and_the_window_works_after()
