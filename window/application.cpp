@@ -14,6 +14,8 @@ TApplication::TApplication(int& argc, char** argv)
 {
     // The application name is what the desktop shows for the window in its taskbar.
     setApplicationName(title_);
+    // Desktops that go by application id match the window to its menu entry and icon by this.
+    setDesktopFileName(QStringLiteral(NUMERI_APP_ID));
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
