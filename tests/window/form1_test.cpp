@@ -219,7 +219,8 @@ void Form1Test::enter_and_escape_press_nothing_data()
     for (const char* control : {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2"})
         for (const auto& [keyName, key] : {std::pair{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
                                            {"Escape", Qt::Key_Escape}})
-            QTest::addRow("%s_%s", control, keyName) << QString::fromLatin1(control) << int(key);
+            QTest::newRow(QByteArray(control).append('_').append(keyName).constData())
+                << QString::fromLatin1(control) << int(key);
 }
 
 void Form1Test::enter_and_escape_press_nothing()
