@@ -16,6 +16,10 @@ constexpr QSize frameAllowance(2 * 4, 19 + 2 * 4);
 
 void TForm::Loaded()
 {
+    // A form stands on the button face, not on the window colour that desktop themes may set apart.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
     if (const QVariant outer = property("outerGeometry"); outer.isValid()) {
         const QRect outerGeometry = outer.toRect();
         move(outerGeometry.topLeft());

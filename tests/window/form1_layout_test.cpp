@@ -31,6 +31,7 @@ private slots:
     void controls_are_created_in_the_stored_order();
     void tab_goes_round_the_fields_and_buttons_in_the_stored_order();
     void window_starts_at_its_place_with_its_caption_and_empty_fields();
+    void window_stands_on_the_button_face_where_the_theme_gives_windows_another();
     void each_field_is_named_by_its_label();
     void hsplit_cursor_is_our_picture_with_its_hot_spot();
     void icon_is_a_32_pixel_picture_in_16_colours();
@@ -152,9 +153,6 @@ void Form1LayoutTest::window_starts_at_its_place_with_its_caption_and_empty_fiel
     for (QWidget* control : form.findChildren<QWidget*>())
         controls |= control->geometry();
     QVERIFY(form.rect().contains(controls));
-    // The window stands on the button face.
-    QCOMPARE(PaintedAt(&form, form.rect().bottomRight() - QPoint(2, 2)),
-             QApplication::palette().color(QPalette::Button));
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);
@@ -162,6 +160,20 @@ void Form1LayoutTest::window_starts_at_its_place_with_its_caption_and_empty_fiel
     for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     QCOMPARE(form.Edit1->maxLength(), 50);
+}
+
+void Form1LayoutTest::window_stands_on_the_button_face_where_the_theme_gives_windows_another()
+{
+    // Qt's own palette gives windows and buttons one grey; many desktop themes do not.
+    const QPalette themed = QApplication::palette();
+    QPalette distinct = themed;
+    distinct.setColor(QPalette::Window, QColor(200, 220, 240));
+    distinct.setColor(QPalette::Button, QColor(230, 210, 190));
+    QApplication::setPalette(distinct);
+    TForm1 form;
+    const QColor painted = PaintedAt(&form, form.rect().bottomRight() - QPoint(2, 2));
+    QApplication::setPalette(themed);
+    QCOMPARE(painted, QColor(230, 210, 190));
 }
 
 void Form1LayoutTest::each_field_is_named_by_its_label()
