@@ -1,6 +1,6 @@
 // Moves the pointer to (X, Y), waits until the cursor on screen changes and prints it as
 // "WIDTH HEIGHT XHOT YHOT BLACK WHITE DIGEST": BLACK and WHITE count its opaque black and white
-// pixels, DIGEST names its picture. If the cursor does not change within two seconds it prints
+// pixels, DIGEST names its picture. If the cursor does not change within ten seconds it prints
 // the one shown then, and the test judges it.
 //
 // With a cursor-font glyph number as third argument, the bare root window first gets that glyph
@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int changeTimeoutMs = 2000;
+// As long as the tests wait for anything else: a loaded machine may take seconds to redraw a cursor.
+constexpr int changeTimeoutMs = 10000;
 
 void WaitForCursorChange(Display* display, int fixesEventBase)
 {
