@@ -6,6 +6,7 @@
 #include "test_main.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,7 @@ private:
         QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {},
                           button->mapTo(button->window(), button->rect().center()));
     }
+    // Writes a number file into the test's folder; returns the name it is opened by from there.
     QString WriteNumbers(const QString& name, std::initializer_list<std::int32_t> numbers);
 
     QTemporaryDir folder_;
@@ -80,12 +82,15 @@ QString Form1Test::WriteNumbers(const QString& name, std::initializer_list<std::
     QFile file(folder_.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the fixture %s", qPrintable(file.fileName()));
-    return file.fileName();
+    return name;
 }
 
 void Form1Test::initTestCase()
 {
     QVERIFY(folder_.isValid());
+    // Names relative to the fixtures' folder fit the 50 characters of the file name field, wherever
+    // the temporary folder lies.
+    QVERIFY(QDir::setCurrent(folder_.path()));
     tenNumbers_ = WriteNumbers("dieci.bin", {11, -22, 33, -44, 55, -66, 77, -88, 99, -2147483647 - 1});
 }
 
@@ -144,8 +149,8 @@ void Form1Test::failed_request_shows_the_box_and_the_window_works_after_data()
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("count"); // what Edit2 shows after the box
 
-    QTest::newRow("no_such_file") << folder_.filePath("assente.bin") << "1" << "File not found." << "old";
-    QTest::newRow("folder_missing") << folder_.filePath("assente/numeri.bin") << "1" << "Invalid filename." << "old";
+    QTest::newRow("no_such_file") << "assente.bin" << "1" << "File not found." << "old";
+    QTest::newRow("folder_missing") << "assente/numeri.bin" << "1" << "Invalid filename." << "old";
     QTest::newRow("empty_position_after_the_count") << "" << "" << "'' is not a valid integer value." << "10";
     QTest::newRow("position_with_trailing_space") << "" << "7 " << "'7 ' is not a valid integer value." << "10";
     QTest::newRow("position_looking_like_markup_is_shown_as_typed")
