@@ -97,6 +97,9 @@ void Form1LayoutTest::controls()
         QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
                  "the caption is clipped");
         QVERIFY2(label->width() <= stored.width(), "the label is wider than its stored width");
+        // Label4's stored width reaches one pixel into its field, so the width check alone lets that by.
+        if (const QWidget* field = label->buddy())
+            QVERIFY2(label->geometry().right() < field->x(), "the label covers the field it names");
         QVERIFY(label->height() <= stored.height());
         QCOMPARE(PaintedAt(label, {0, 0}), background); // opaque, above the caption's letters
         QCOMPARE(label->palette().color(label->foregroundRole()), fontColour);
