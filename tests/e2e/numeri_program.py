@@ -86,17 +86,23 @@ class ErrorBox:
         return f"box {self.title!r}: {self.text!r} {self.buttons}"
 
 
+def end_with_parent_closing_stdin():
+    end_with_parent()
+    os.close(0)
+
+
 class NumeriProgram:
     """One run of the program, from start to exit."""
 
-    def __init__(self, session, bells, program=None, stdin=subprocess.DEVNULL, cwd=None):
+    def __init__(self, session, bells, program=None, stdin=subprocess.DEVNULL, cwd=None, close_stdin=False):
         self.session = session
         self.bells = bells
         self.program = program or os.environ["NUMERI_PROGRAM"]
         self._log_path = session.path(f"numeri-{time.monotonic_ns()}.log")
         with open(self._log_path, "wb") as log:
             self.process = subprocess.Popen(self._command(), stdin=stdin, stdout=log, stderr=log, cwd=cwd,
-                                            env=session.env, preexec_fn=end_with_parent)
+                                            env=session.env,
+                                            preexec_fn=end_with_parent_closing_stdin if close_stdin else end_with_parent)
         self.application = wait_until(self._find_application, "the program on the accessibility bus")
         self.window = wait_until(self._find_window, "the window on the accessibility bus")
         self.controls = {name: self._find_control(name) for name in ROLES}

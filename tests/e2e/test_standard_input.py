@@ -47,6 +47,14 @@ class StandardInputTest(NumeriTestCase):
         self.program.close_error_box(box)
         self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("", ""))
 
+    def test_closed_standard_input_reads_as_dev_null_not_as_a_file_the_program_opened(self):
+        self.start(close_stdin=True)
+        self.assertEqual(os.readlink(f"/proc/{self.program.process.pid}/fd/0"), os.devnull)
+        self.assertEqual(self.request("1"), 0)
+        box = self.program.wait_for_error_box()
+        self.assertEqual((box.title, box.text), ("numeri", "I/O error 29."))
+        self.program.close_error_box(box)
+
 
 if __name__ == "__main__":
     unittest.main()
