@@ -7,8 +7,8 @@
 #include "process_status.h"
 #include "scratch_directory.h"
 
-#include "message_beep.h"
-#include "read_numbers.h"
+#include "number/message_beep.h"
+#include "number/read_numbers.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "failure_code.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -15,26 +17,16 @@ private:
     std::string message_;
 };
 
-// A file operation failed. The code is a system error number, or 100 for a short read.
+// A file operation failed. It carries the failure code's number and its text.
 class EInOutError : public Exception {
 public:
-    // The message belongs to the code: "File not found" for 2, "I/O error 11" for 11, and so on.
-    explicit EInOutError(int errorCode);
-
-    // A system error number that stands for none of the table's failures, shown as "I/O error <n>"
-    // even where n happens to be one of the table's codes (EIO is 5, ENETDOWN is 100 on Linux).
-    static EInOutError ForOtherSystemError(int errorNumber);
+    explicit EInOutError(const TFailureCode& code) : Exception(code.Message()), errorCode_(code.Number()) {}
 
     int ErrorCode() const noexcept { return errorCode_; }
 
 private:
-    EInOutError(int errorCode, const std::string& message);
-
     int errorCode_;
 };
-
-// The code of a read that delivered fewer bytes than a whole record.
-inline constexpr int ReadBeyondEndOfFileCode = 100;
 
 // A text is not a number.
 class EConvertError : public Exception {

@@ -1,7 +1,7 @@
 #include "number_file.h"
 
 #include "exceptions.h"
-#include "in_out_error_from_errno.h"
+#include "failure_code.h"
 #include "system_calls.h"
 
 #include <algorithm>
@@ -32,15 +32,15 @@ std::string FolderOf(std::string_view name)
 bool FolderExists(const std::string& folder)
 {
     struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return SystemCalls().pathStatus(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 EInOutError OpenFailure(const std::string& name, int errorNumber)
 {
     // The system says "no such file" for a missing folder too; the user is told which it was.
     if (errorNumber == ENOENT && !FolderExists(FolderOf(name)))
-        return EInOutError(3);
-    return InOutErrorFromErrno(errorNumber);
+        return EInOutError(TFailureCode::InvalidFilename);
+    return EInOutError(TFailureCode::FromErrno(errorNumber));
 }
 
 // Lets others read the file but not write it while it is open. An open-file-description lock
@@ -107,7 +107,7 @@ void TNumberFile::Open(const std::string& name)
 
     if (const int lockFailure = ShareLockFailure(handle)) {
         SystemCalls().closeFile(handle);
-        throw InOutErrorFromErrno(lockFailure);
+        throw EInOutError(TFailureCode::FromErrno(lockFailure));
     }
     handle_ = handle;
     ownsHandle_ = true;
@@ -122,9 +122,9 @@ std::uint64_t TNumberFile::FetchLength()
 {
     struct stat status {};
     if (SystemCalls().fileStatus(handle_, &status) != 0)
-        throw InOutErrorFromErrno(errno);
+        throw EInOutError(TFailureCode::FromErrno(errno));
     if (!S_ISREG(status.st_mode))
-        throw InOutErrorFromErrno(ESPIPE);
+        throw EInOutError(TFailureCode::FromErrno(ESPIPE));
     length_ = static_cast<std::uint64_t>(status.st_size);
     return *length_;
 }
@@ -143,11 +143,11 @@ void TNumberFile::Refill()
         if (delivered < 0) {
             if (errno == EINTR)
                 continue;
-            throw InOutErrorFromErrno(errno);
+            throw EInOutError(TFailureCode::FromErrno(errno));
         }
         if (delivered == 0) {
             position_ += std::exchange(bufferEnd_, 0);
-            throw EInOutError(ReadBeyondEndOfFileCode);
+            throw EInOutError(TFailureCode::ReadBeyondEndOfFile);
         }
         bufferEnd_ += static_cast<std::size_t>(delivered);
     }
@@ -172,5 +172,5 @@ void TNumberFile::Close()
         return; // standard input stays open for the next request
     // On Linux the descriptor is gone even when close reports EINTR, so that is no failure.
     if (SystemCalls().closeFile(handle) != 0 && errno != EINTR)
-        throw InOutErrorFromErrno(errno);
+        throw EInOutError(TFailureCode::FromErrno(errno));
 }

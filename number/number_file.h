@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-// One open number file: a headerless run of 32-bit signed little-endian records, read from the
-// start one record at a time. Every operation fails with EInOutError.
+// One open number file: a headerless run of 32-bit signed little-endian records, read in order
+// from the start through a buffer. ReadNext hands out one record; SkipRecords reads over many in
+// bulk. Every operation fails with EInOutError.
 //
 // Lengths and positions are 64-bit, so a file of 4 GiB or more has its true record count.
 class TNumberFile {
@@ -32,7 +33,7 @@ public:
     // True when the position has reached the length; 1 to 3 extra bytes are still unread data.
     bool AtEnd() { return position_ >= Length(); }
 
-    // The next record, or code 100 when fewer than 4 bytes are left.
+    // The next record; fails with ReadBeyondEndOfFile when fewer than 4 bytes are left.
     void ReadNext(std::int32_t& number)
     {
         if (bufferEnd_ - bufferBegin_ < RecordSize)

@@ -18,6 +18,7 @@ TSystemCalls RealSystemCalls()
 {
     return {
         .openFile = [](const char* path, int flags) { return ::open(path, flags); },
+        .pathStatus = [](const char* path, struct stat* status) { return ::stat(path, status); },
         .readAt = [](int descriptor, void* buffer, std::size_t size, off_t offset) {
             return ::pread(descriptor, buffer, size, offset);
         },

@@ -2,8 +2,8 @@
 
 #include "application_title.h"
 #include "error_box.h"
-#include "exceptions.h"
-#include "message_beep.h"
+#include "number/exceptions.h"
+#include "number/message_beep.h"
 
 #include <QIcon>
 

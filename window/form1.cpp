@@ -2,7 +2,7 @@
 
 #include "application.h"
 #include "notify_event.h"
-#include "read_numbers.h"
+#include "number/read_numbers.h"
 #include "ui_form1.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "exceptions.h"
-#include "int_conversion.h"
+#include "number/exceptions.h"
+#include "number/int_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@ using namespace std::string_literals;
 constexpr std::int32_t Smallest = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
 
-struct TPositionText {
+struct PositionText {
     const char* name;
     std::string text;
     std::optional<std::int32_t> value; // none: the text is rejected
 };
 
-class StrToIntTable : public testing::TestWithParam<TPositionText> {};
+class StrToIntTable : public testing::TestWithParam<PositionText> {};
 
 TEST_P(StrToIntTable, AcceptsExactlyThePositionSyntax)
 {
@@ -38,7 +38,7 @@ TEST_P(StrToIntTable, AcceptsExactlyThePositionSyntax)
     }
 }
 
-const TPositionText PositionTexts[] = {
+const PositionText PositionTexts[] = {
     {"digits", "7", 7},
     {"leading_spaces", "  7", 7},
     {"many_leading_spaces", "        12", 12},

@@ -33,7 +33,7 @@ bool FileIsLockedAgainstWriters(const std::string& path)
     return lock.l_type != F_UNLCK;
 }
 
-TFileState FileState(const std::string& path)
+FileState StateOfFile(const std::string& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)

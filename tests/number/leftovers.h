@@ -14,15 +14,15 @@ std::size_t OpenDescriptorCount();
 // True while some open holds a lock on the file that keeps writers out.
 bool FileIsLockedAgainstWriters(const std::string& path);
 
-struct TFileState {
+struct FileState {
     std::string bytes;
     timespec modified;
 
-    bool operator==(const TFileState& other) const
+    bool operator==(const FileState& other) const
     {
         return bytes == other.bytes && modified.tv_sec == other.modified.tv_sec
             && modified.tv_nsec == other.modified.tv_nsec;
     }
 };
 
-TFileState FileState(const std::string& path);
+FileState StateOfFile(const std::string& path);

@@ -1,11 +1,12 @@
 // Faults a real file system will not produce on demand, put into the number file's system calls.
-#include "exceptions.h"
-#include "int_conversion.h"
 #include "leftovers.h"
-#include "number_file.h"
+#include "number/exceptions.h"
+#include "number/int_conversion.h"
+#include "number/number_file.h"
 #include "request_outcome.h"
 #include "scoped_system_calls.h"
 #include "temporary_folder.h"
+#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,51 +36,51 @@ std::vector<std::int32_t> Numbers(std::size_t count)
 
 class NumberFileFaults : public testing::Test {
 protected:
-    const TTemporaryFolder folder_;
+    const TemporaryFolder folder_;
     const std::vector<std::int32_t> numbers_ = Numbers(RecordsInFile);
     const std::string path_ = folder_.WriteFile("numbers", RecordBytes(numbers_) + "\x01\x02");
 };
 
-enum class TCall { Open, Lock, Status, Read, Close };
+enum class SystemCall { Open, Lock, Status, Read, Close };
 
-struct TFault {
-    TCall call;
+struct Fault {
+    SystemCall call;
     int onCall; // the first call of that kind is 1
     int errorNumber;
 };
 
 // The real calls, but the chosen one fails once. A failing close still closes, as Linux's does.
-TSystemCalls WithFault(const TFault& fault)
+TSystemCalls WithFault(const Fault& fault)
 {
     const TSystemCalls real = RealSystemCalls();
     const auto callsSeen = std::make_shared<int>(0);
-    const auto failsNow = [fault, callsSeen](TCall call) {
+    const auto failsNow = [fault, callsSeen](SystemCall call) {
         if (call != fault.call || ++*callsSeen != fault.onCall)
             return false;
         errno = fault.errorNumber;
         return true;
     };
     TSystemCalls faulty = real;
-    faulty.openFile = [=](const char* path, int flags) { return failsNow(TCall::Open) ? -1 : real.openFile(path, flags); };
+    faulty.openFile = [=](const char* path, int flags) { return failsNow(SystemCall::Open) ? -1 : real.openFile(path, flags); };
     faulty.setLock = [=](int descriptor, struct flock* lock) {
-        return failsNow(TCall::Lock) ? -1 : real.setLock(descriptor, lock);
+        return failsNow(SystemCall::Lock) ? -1 : real.setLock(descriptor, lock);
     };
     faulty.fileStatus = [=](int descriptor, struct stat* status) {
-        return failsNow(TCall::Status) ? -1 : real.fileStatus(descriptor, status);
+        return failsNow(SystemCall::Status) ? -1 : real.fileStatus(descriptor, status);
     };
     faulty.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
-        return failsNow(TCall::Read) ? ssize_t{-1} : real.readAt(descriptor, buffer, size, offset);
+        return failsNow(SystemCall::Read) ? ssize_t{-1} : real.readAt(descriptor, buffer, size, offset);
     };
     faulty.closeFile = [=](int descriptor) {
         const int result = real.closeFile(descriptor);
-        return failsNow(TCall::Close) ? -1 : result;
+        return failsNow(SystemCall::Close) ? -1 : result;
     };
     return faulty;
 }
 
-struct TFailingCall {
+struct FailingCall {
     const char* name;
-    TFault fault;
+    Fault fault;
     std::string positionText;
     bool completes;
     Events eventsOnFailure;
@@ -89,42 +90,42 @@ struct TFailingCall {
 const std::string CountEvent = "count " + IntToStr(RecordsInFile);
 const std::string ToTheEnd = "$7FFFFFFF";
 
-const TFailingCall FailingCalls[] = {
-    {"open_on_a_read_only_medium", {TCall::Open, 1, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
-    {"open_with_the_system_out_of_descriptors", {TCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
-    {"open_of_an_executable_in_use", {TCall::Open, 1, ETXTBSY}, "1", false, {}, "EInOutError 5 File access denied"},
-    {"open_with_an_input_output_error", {TCall::Open, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
-    {"file_system_without_locks", {TCall::Lock, 1, ENOLCK}, "1", true, {}, ""},
-    {"kernel_without_open_file_locks", {TCall::Lock, 1, EINVAL}, "1", true, {}, ""},
-    {"lock_not_supported", {TCall::Lock, 1, EOPNOTSUPP}, "1", true, {}, ""},
-    {"lock_not_implemented", {TCall::Lock, 1, ENOSYS}, "1", true, {}, ""},
-    {"lock_held_by_a_writer", {TCall::Lock, 1, EAGAIN}, "1", false, {}, "EInOutError 11 I/O error 11"},
-    {"lock_held_by_a_writer_said_the_other_way", {TCall::Lock, 1, EACCES}, "1", false, {}, "EInOutError 11 I/O error 11"},
-    {"lock_failing_otherwise", {TCall::Lock, 1, EBADF}, "1", false, {}, "EInOutError 9 I/O error 9"},
-    {"length_unreadable", {TCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
-    {"length_unreadable_the_second_time", {TCall::Status, 2, EOVERFLOW}, "1", false, {CountEvent}, "EInOutError 75 I/O error 75"},
-    {"read_error_at_the_first_read", {TCall::Read, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"read_error_in_the_middle", {TCall::Read, 2, EIO}, IntToStr(RecordsInFile), false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"read_error_in_the_middle_on_the_way_past_the_end", {TCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent},
+const FailingCall FailingCalls[] = {
+    {"open_on_a_read_only_medium", {SystemCall::Open, 1, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_the_system_out_of_descriptors", {SystemCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
+    {"open_of_an_executable_in_use", {SystemCall::Open, 1, ETXTBSY}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_an_input_output_error", {SystemCall::Open, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"file_system_without_locks", {SystemCall::Lock, 1, ENOLCK}, "1", true, {}, ""},
+    {"kernel_without_open_file_locks", {SystemCall::Lock, 1, EINVAL}, "1", true, {}, ""},
+    {"lock_not_supported", {SystemCall::Lock, 1, EOPNOTSUPP}, "1", true, {}, ""},
+    {"lock_not_implemented", {SystemCall::Lock, 1, ENOSYS}, "1", true, {}, ""},
+    {"lock_held_by_a_writer", {SystemCall::Lock, 1, EAGAIN}, "1", false, {}, "EInOutError 11 I/O error 11"},
+    {"lock_held_by_a_writer_said_the_other_way", {SystemCall::Lock, 1, EACCES}, "1", false, {}, "EInOutError 11 I/O error 11"},
+    {"lock_failing_otherwise", {SystemCall::Lock, 1, EBADF}, "1", false, {}, "EInOutError 9 I/O error 9"},
+    {"length_unreadable", {SystemCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"length_unreadable_the_second_time", {SystemCall::Status, 2, EOVERFLOW}, "1", false, {CountEvent}, "EInOutError 75 I/O error 75"},
+    {"read_error_at_the_first_read", {SystemCall::Read, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"read_error_in_the_middle", {SystemCall::Read, 2, EIO}, IntToStr(RecordsInFile), false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"read_error_in_the_middle_on_the_way_past_the_end", {SystemCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent},
      "EInOutError 5 I/O error 5"},
-    {"read_error_past_the_position_is_never_met", {TCall::Read, 2, EIO}, "1", true, {}, ""},
-    {"close_error_after_reading", {TCall::Close, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"close_error_while_a_bad_position_unwinds", {TCall::Close, 1, EIO}, "x", false, {CountEvent},
+    {"read_error_past_the_position_is_never_met", {SystemCall::Read, 2, EIO}, "1", true, {}, ""},
+    {"close_error_after_reading", {SystemCall::Close, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"close_error_while_a_bad_position_unwinds", {SystemCall::Close, 1, EIO}, "x", false, {CountEvent},
      "EConvertError 'x' is not a valid integer value"},
-    {"close_interrupted_has_still_closed", {TCall::Close, 1, EINTR}, "1", true, {}, ""},
+    {"close_interrupted_has_still_closed", {SystemCall::Close, 1, EINTR}, "1", true, {}, ""},
 };
 
-class FailingCallTable : public NumberFileFaults, public testing::WithParamInterface<TFailingCall> {};
+class FailingCallTable : public NumberFileFaults, public testing::WithParamInterface<FailingCall> {};
 
 TEST_P(FailingCallTable, StopsTheRequestWithItsFailureAndLeavesNothingBehind)
 {
     const auto& row = GetParam();
-    const TFileState before = FileState(path_);
+    const FileState before = StateOfFile(path_);
     const std::size_t descriptorsBefore = OpenDescriptorCount();
 
-    TRequestOutcome outcome;
+    RequestOutcome outcome;
     {
-        const TScopedSystemCalls faulty(WithFault(row.fault));
+        const ScopedSystemCalls faulty(WithFault(row.fault));
         outcome = RunRequest(path_, row.positionText);
     }
 
@@ -137,7 +138,7 @@ TEST_P(FailingCallTable, StopsTheRequestWithItsFailureAndLeavesNothingBehind)
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "a descriptor was left open";
     EXPECT_FALSE(FileIsLockedAgainstWriters(path_)) << "a lock was left on the file";
-    EXPECT_EQ(FileState(path_), before);
+    EXPECT_EQ(StateOfFile(path_), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fault, FailingCallTable, testing::ValuesIn(FailingCalls),
@@ -165,9 +166,9 @@ TEST_F(NumberFileFaults, InterruptedCallsAreRetried)
     };
     const std::size_t descriptorsBefore = OpenDescriptorCount();
 
-    TRequestOutcome outcome;
+    RequestOutcome outcome;
     {
-        const TScopedSystemCalls faulty(interrupting);
+        const ScopedSystemCalls faulty(interrupting);
         outcome = RunRequest(path_, IntToStr(RecordsInFile));
     }
     EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
@@ -177,12 +178,12 @@ TEST_F(NumberFileFaults, InterruptedCallsAreRetried)
 
 constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
 
-struct TDelivery {
+struct Delivery {
     const char* name;
     std::vector<std::size_t> byteLimits; // each read delivers at most the next of these, in turn
 };
 
-const TDelivery Deliveries[] = {
+const Delivery Deliveries[] = {
     {"one_byte_at_a_time", {1}},
     {"two_bytes_at_a_time", {2}},
     {"three_bytes_at_a_time", {3}},
@@ -193,7 +194,7 @@ const TDelivery Deliveries[] = {
     {"odd_sized_reads", {4099, 5, Whole, 7}},
 };
 
-class ShortDeliveryTable : public NumberFileFaults, public testing::WithParamInterface<TDelivery> {};
+class ShortDeliveryTable : public NumberFileFaults, public testing::WithParamInterface<Delivery> {};
 
 TSystemCalls Stingy(const std::vector<std::size_t>& byteLimits)
 {
@@ -210,7 +211,7 @@ TSystemCalls Stingy(const std::vector<std::size_t>& byteLimits)
 // Records cut between two reads, at the buffer's end or anywhere, are put back together.
 TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
 {
-    const TScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
+    const ScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
 
     TNumberFile file;
     file.Open(path_);
@@ -234,7 +235,7 @@ TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
 
 TEST_P(ShortDeliveryTable, RecordsReadOverInBulkEndAtTheRightOne)
 {
-    const TScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
+    const ScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
     EXPECT_EQ(RunRequest(path_, IntToStr(RecordsPerBuffer + 3)).events,
               (Events{CountEvent, "result " + IntToStr(numbers_[RecordsPerBuffer + 2]), "beep"}));
     EXPECT_EQ(RunRequest(path_, IntToStr(RecordsInFile)).events,
@@ -261,9 +262,9 @@ TEST_F(NumberFileFaults, ReadingMakesOneReadPerBufferNotOnePerRecord)
         ++*lengthQueries;
         return real.fileStatus(descriptor, status);
     };
-    TRequestOutcome outcome;
+    RequestOutcome outcome;
     {
-        const TScopedSystemCalls faulty(counting);
+        const ScopedSystemCalls faulty(counting);
         outcome = RunRequest(path_, IntToStr(RecordsInFile));
     }
     EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));

@@ -1,9 +1,10 @@
-#include "child_process.h"
-#include "exceptions.h"
 #include "leftovers.h"
-#include "number_file.h"
+#include "number/exceptions.h"
+#include "number/number_file.h"
 #include "request_outcome.h"
+#include "run_in_child.h"
 #include "temporary_folder.h"
+#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-struct TFileShape {
+struct FileShape {
     const char* name;
     std::string bytes;
     std::uint64_t recordCount;
@@ -34,7 +35,7 @@ TEST(NumberFileShapes, ReadsEveryRecordAndStopsExactlyAtTheEnd)
 {
     const std::vector<std::int32_t> ten = {1, -1, std::numeric_limits<std::int32_t>::min(), 779868, 0,
                                            std::numeric_limits<std::int32_t>::max(), 42, -42, 256, 65536};
-    const TFileShape rows[] = {
+    const FileShape rows[] = {
         {"empty", "", 0, {}, false},
         {"one_record_of_one", std::string("\x01\x00\x00\x00", 4), 1, {1}, false},
         {"one_record_of_minus_one", "\xFF\xFF\xFF\xFF", 1, {-1}, false},
@@ -44,7 +45,7 @@ TEST(NumberFileShapes, ReadsEveryRecordAndStopsExactlyAtTheEnd)
         {"ten_bytes", RecordBytes({7, 8}) + "\x09\x0A", 2, {7, 8}, true},
         {"forty_bytes", RecordBytes(ten), 10, ten, false},
     };
-    const TTemporaryFolder folder;
+    const TemporaryFolder folder;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TNumberFile file;
@@ -74,7 +75,7 @@ TEST(NumberFileShapes, ReadsEveryRecordAndStopsExactlyAtTheEnd)
 // The record count of a file past 4 GiB, where 32-bit lengths would wrap to a count of 2.
 TEST(NumberFileShapes, FileOfMoreThanFourGibibytesHasItsTrueCount)
 {
-    const TTemporaryFolder folder;
+    const TemporaryFolder folder;
     const std::string path = folder.WriteFile("large", "");
     const off_t fourGibibytes = off_t{1} << 32;
     {
@@ -107,13 +108,13 @@ protected:
         return outcome.failure;
     }
 
-    const TTemporaryFolder folder_;
+    const TemporaryFolder folder_;
 };
 
 TEST_F(NumberFileErrors, EachFileSystemRefusalHasItsMessage)
 {
     const std::string file = folder_.WriteFile("numbers", RecordBytes({1, 2}));
-    struct TRefusal {
+    struct Refusal {
         const char* name;
         std::string path;
         const char* failure;
@@ -126,17 +127,17 @@ TEST_F(NumberFileErrors, EachFileSystemRefusalHasItsMessage)
         {"file_named_as_a_folder", file + "/", "EInOutError 3 Invalid filename"},
         {"directory", folder_.Path(), "EInOutError 5 File access denied"},
     };
-    const TFileState before = FileState(file);
+    const FileState before = StateOfFile(file);
     for (const auto& row : rows)
         EXPECT_EQ(FailureOfRequestOn(row.path), row.failure) << row.name;
-    EXPECT_EQ(FileState(file), before);
+    EXPECT_EQ(StateOfFile(file), before);
 }
 
 // Root may write any file, so the read-only case runs in a child that has given up root.
 TEST_F(NumberFileErrors, FileThatMayBeReadButNotWrittenIsRefused)
 {
     const std::string path = folder_.WriteFile("read-only", RecordBytes({1, 2}), 0444);
-    const TFileState before = FileState(path);
+    const FileState before = StateOfFile(path);
 
     const auto child = RunInChild([&] {
         DropRootPrivileges();
@@ -150,7 +151,7 @@ TEST_F(NumberFileErrors, FileThatMayBeReadButNotWrittenIsRefused)
     });
     EXPECT_TRUE(child.exitedNormally);
     EXPECT_EQ(child.output, "EInOutError 5 File access denied");
-    EXPECT_EQ(FileState(path), before);
+    EXPECT_EQ(StateOfFile(path), before);
     EXPECT_FALSE(FileIsLockedAgainstWriters(path));
 }
 
@@ -205,7 +206,7 @@ TEST_F(NumberFileErrors, FileHeldForWritingBySomeoneElseIsRefusedWithTheSystemsN
 
 TEST(NumberFileSharing, OthersMayReadButNotWriteWhileItIsOpen)
 {
-    const TTemporaryFolder folder;
+    const TemporaryFolder folder;
     const std::string path = folder.WriteFile("numbers", RecordBytes({5, 6}));
     TNumberFile file;
     file.Open(path);

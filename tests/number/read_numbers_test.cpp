@@ -1,6 +1,7 @@
 #include "leftovers.h"
 #include "request_outcome.h"
 #include "temporary_folder.h"
+#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ const std::string TenRecords = RecordBytes(
     {11, -1, std::numeric_limits<std::int32_t>::min(), 779868, 0, std::numeric_limits<std::int32_t>::max(), 3, -42, 256, -7});
 const std::string TenBytes = RecordBytes({11, -1}) + "\x01\x02";
 
-struct TRequest {
+struct Request {
     const char* name;
     std::string file;
     std::string positionText;
@@ -25,14 +26,14 @@ struct TRequest {
     std::string failure; // empty when the request completes
 };
 
-class ReadNumbersTable : public testing::TestWithParam<TRequest> {};
+class ReadNumbersTable : public testing::TestWithParam<Request> {};
 
 TEST_P(ReadNumbersTable, ShowsCountThenResultThenBeepsAndLeavesTheFileAsItWas)
 {
     const auto& row = GetParam();
-    const TTemporaryFolder folder;
+    const TemporaryFolder folder;
     const std::string path = folder.WriteFile("numbers", row.file);
-    const TFileState before = FileState(path);
+    const FileState before = StateOfFile(path);
     const std::size_t descriptorsBefore = OpenDescriptorCount();
 
     const auto outcome = RunRequest(path, row.positionText);
@@ -41,12 +42,12 @@ TEST_P(ReadNumbersTable, ShowsCountThenResultThenBeepsAndLeavesTheFileAsItWas)
     EXPECT_EQ(outcome.failure, row.failure);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "a descriptor was left open";
     EXPECT_FALSE(FileIsLockedAgainstWriters(path)) << "a lock was left on the file";
-    EXPECT_EQ(FileState(path), before) << "the file or its modification time changed";
+    EXPECT_EQ(StateOfFile(path), before) << "the file or its modification time changed";
 }
 
 const std::string NoFile; // an empty file
 
-const TRequest Requests[] = {
+const Request Requests[] = {
     {"first_record", TenRecords, "1", {"count 10", "result 11", "beep"}, ""},
     {"last_record_has_no_suffix", TenRecords, "10", {"count 10", "result -7", "beep"}, ""},
     {"one_past_the_last_shows_the_last_with_suffix", TenRecords, "11", {"count 10", "result -7 (è l'ultimo)", "beep"}, ""},
@@ -83,7 +84,7 @@ std::size_t CharacterCount(std::string_view text)
 
 TEST(ReadNumbersFileName, OnlyTheFirstFiftyCharactersNameTheFile)
 {
-    const TTemporaryFolder folder;
+    const TemporaryFolder folder;
     std::string name = "numeri-";
     while (CharacterCount(folder.PathOf(name)) < 50)
         name += "è";

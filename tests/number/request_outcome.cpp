@@ -1,20 +1,20 @@
 #include "request_outcome.h"
 
-#include "exceptions.h"
-#include "message_beep.h"
-#include "read_numbers.h"
+#include "number/exceptions.h"
+#include "number/message_beep.h"
+#include "number/read_numbers.h"
 
 #include <functional>
 #include <utility>
 
 namespace {
 
-class TScopedBeep {
+class ScopedBeep {
 public:
-    explicit TScopedBeep(std::function<void()> beep) : previous_(SetMessageBeep(std::move(beep))) {}
-    ~TScopedBeep() { SetMessageBeep(std::move(previous_)); }
-    TScopedBeep(const TScopedBeep&) = delete;
-    TScopedBeep& operator=(const TScopedBeep&) = delete;
+    explicit ScopedBeep(std::function<void()> beep) : previous_(SetMessageBeep(std::move(beep))) {}
+    ~ScopedBeep() { SetMessageBeep(std::move(previous_)); }
+    ScopedBeep(const ScopedBeep&) = delete;
+    ScopedBeep& operator=(const ScopedBeep&) = delete;
 
 private:
     std::function<void()> previous_;
@@ -22,11 +22,11 @@ private:
 
 } // namespace
 
-TRequestOutcome RunRequest(std::string_view fileNameText, std::string_view positionText)
+RequestOutcome RunRequest(std::string_view fileNameText, std::string_view positionText)
 {
-    TRequestOutcome outcome;
+    RequestOutcome outcome;
     auto record = [&outcome](std::string event) { outcome.events.push_back(std::move(event)); };
-    const TScopedBeep beep([&record] { record("beep"); });
+    const ScopedBeep beep([&record] { record("beep"); });
     try {
         ReadNumbers(
             fileNameText, positionText, [&record](const std::string& text) { record("count " + text); },
@@ -39,7 +39,7 @@ TRequestOutcome RunRequest(std::string_view fileNameText, std::string_view posit
     return outcome;
 }
 
-std::string Describe(const TRequestOutcome& outcome)
+std::string Describe(const RequestOutcome& outcome)
 {
     std::string text;
     for (const auto& event : outcome.events)

@@ -6,12 +6,12 @@
 
 // What one ReadNumbers call did, in the order it did it: "count <text>", "result <text>" and
 // "beep" events, then the failure that stopped it, if any, as "<kind> <code> <message>".
-struct TRequestOutcome {
+struct RequestOutcome {
     std::vector<std::string> events;
     std::string failure;
 };
 
-TRequestOutcome RunRequest(std::string_view fileNameText, std::string_view positionText);
+RequestOutcome RunRequest(std::string_view fileNameText, std::string_view positionText);
 
 // The events and the failure on one line, for a child process to hand back: "count 2; EInOutError ...".
-std::string Describe(const TRequestOutcome& outcome);
+std::string Describe(const RequestOutcome& outcome);

@@ -1,7 +1,8 @@
-#include "exceptions.h"
-#include "number_file.h"
+#include "number/exceptions.h"
+#include "number/number_file.h"
 #include "request_outcome.h"
 #include "temporary_folder.h"
+#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,24 @@ namespace {
 using Events = std::vector<std::string>;
 
 // Puts a descriptor, or nothing at all, on standard input for one test.
-class TStandardInput {
+class ScopedStandardInput {
 public:
     static constexpr int Closed = -1;
 
-    explicit TStandardInput(int descriptor) : saved_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3))
+    explicit ScopedStandardInput(int descriptor) : saved_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3))
     {
         if (descriptor == Closed)
             ::close(STDIN_FILENO);
         else
             ::dup2(descriptor, STDIN_FILENO);
     }
-    ~TStandardInput()
+    ~ScopedStandardInput()
     {
         ::dup2(saved_, STDIN_FILENO);
         ::close(saved_);
     }
-    TStandardInput(const TStandardInput&) = delete;
-    TStandardInput& operator=(const TStandardInput&) = delete;
+    ScopedStandardInput(const ScopedStandardInput&) = delete;
+    ScopedStandardInput& operator=(const ScopedStandardInput&) = delete;
 
 private:
     int saved_;
@@ -52,7 +53,7 @@ protected:
         }
     }
 
-    const TTemporaryFolder folder_;
+    const TemporaryFolder folder_;
 };
 
 TEST_F(StandardInput, RegularFileReadsFromItsStartAtEachRequestAndStaysOpen)
@@ -60,7 +61,7 @@ TEST_F(StandardInput, RegularFileReadsFromItsStartAtEachRequestAndStaysOpen)
     const int file = ::open(folder_.WriteFile("numbers", RecordBytes({4, 5, 6})).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(file, 0);
     ASSERT_EQ(::lseek(file, 8, SEEK_SET), 8);
-    const TStandardInput input(file);
+    const ScopedStandardInput input(file);
     ::close(file);
 
     EXPECT_EQ(RunRequest("", "1").events, (Events{"count 3", "result 4", "beep"}));
@@ -76,7 +77,7 @@ TEST_F(StandardInput, PipeIsNotCountedAndKeepsItsData)
     const std::string data = RecordBytes({1, 2});
     ASSERT_EQ(::write(pipeEnds[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
     {
-        const TStandardInput input(pipeEnds[0]);
+        const ScopedStandardInput input(pipeEnds[0]);
         const auto outcome = RunRequest("", "1");
         EXPECT_EQ(outcome.events, Events{});
         EXPECT_EQ(outcome.failure, "EInOutError 29 I/O error 29");
@@ -99,7 +100,7 @@ TEST_F(StandardInput, TerminalIsNotCountedAndNotWaitedFor)
     const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(terminal, 0);
     {
-        const TStandardInput input(terminal);
+        const ScopedStandardInput input(terminal);
         const auto outcome = RunRequest("", "1");
         EXPECT_EQ(outcome.events, Events{});
         EXPECT_EQ(outcome.failure, "EInOutError 29 I/O error 29");
@@ -110,7 +111,7 @@ TEST_F(StandardInput, TerminalIsNotCountedAndNotWaitedFor)
 
 TEST_F(StandardInput, ClosedDescriptorOpensButFailsAtTheCount)
 {
-    const TStandardInput input(TStandardInput::Closed);
+    const ScopedStandardInput input(ScopedStandardInput::Closed);
     TNumberFile file;
     file.Open("");
     try {

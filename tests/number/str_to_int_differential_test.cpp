@@ -1,5 +1,5 @@
-#include "exceptions.h"
-#include "int_conversion.h"
+#include "number/exceptions.h"
+#include "number/int_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ std::optional<std::int32_t> StrToIntValue(const std::string& text)
     }
 }
 
-class TTextMaker {
+class TextMaker {
 public:
     // Characters of every kind the syntax tells apart, digits most often.
     std::string Jumble()
@@ -152,7 +152,7 @@ std::vector<std::string> BoundaryTexts()
 TEST(StrToIntDifferential, AgreesWithAReferenceModelOnRandomAndBoundaryTexts)
 {
     std::vector<std::string> texts = BoundaryTexts();
-    TTextMaker maker;
+    TextMaker maker;
     for (int i = 0; i < 100000; ++i) {
         texts.push_back(maker.Jumble());
         texts.push_back(maker.NearNumber());

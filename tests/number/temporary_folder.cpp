@@ -19,7 +19,7 @@ namespace {
 
 } // namespace
 
-TTemporaryFolder::TTemporaryFolder()
+TemporaryFolder::TemporaryFolder()
 {
     std::string pattern = "/tmp/numeri-test-XXXXXX";
     if (!::mkdtemp(pattern.data()))
@@ -29,18 +29,18 @@ TTemporaryFolder::TTemporaryFolder()
         ThrowSystemError("chmod " + path_);
 }
 
-TTemporaryFolder::~TTemporaryFolder()
+TemporaryFolder::~TemporaryFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TTemporaryFolder::PathOf(std::string_view name) const
+std::string TemporaryFolder::PathOf(std::string_view name) const
 {
     return path_ + "/" + std::string(name);
 }
 
-std::string TTemporaryFolder::WriteFile(std::string_view name, std::string_view bytes, mode_t mode) const
+std::string TemporaryFolder::WriteFile(std::string_view name, std::string_view bytes, mode_t mode) const
 {
     const std::string path = PathOf(name);
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -58,15 +58,4 @@ std::string TTemporaryFolder::WriteFile(std::string_view name, std::string_view 
     if (::chmod(path.c_str(), mode) != 0)
         ThrowSystemError("chmod " + path);
     return path;
-}
-
-std::string RecordBytes(const std::vector<std::int32_t>& numbers)
-{
-    std::string bytes;
-    for (const std::int32_t number : numbers) {
-        const auto bits = static_cast<std::uint32_t>(number);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes += static_cast<char>((bits >> shift) & 0xFF);
-    }
-    return bytes;
 }

@@ -1,4 +1,4 @@
-#include "utf8_prefix.h"
+#include "number/utf8_prefix.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ std::string Repeated(std::string_view piece, int times)
     return text;
 }
 
-struct TPrefixCase {
+struct PrefixCase {
     const char* name;
     std::string text;
     std::string expected; // the first 50 characters
@@ -23,7 +23,7 @@ struct TPrefixCase {
 TEST(Utf8Prefix, TakesFiftyCharactersNeverHalfOfOne)
 {
     const std::string ascii49 = Repeated("a", 49);
-    const TPrefixCase rows[] = {
+    const PrefixCase rows[] = {
         {"empty", "", ""},
         {"shorter", "abc", "abc"},
         {"exactly_fifty", Repeated("a", 50), Repeated("a", 50)},

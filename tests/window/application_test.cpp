@@ -1,9 +1,9 @@
 // The application around the window: its title, the ways the loop ends, and how a failure that
 // leaves an event reaches the error box.
 #include "application_title.h"
-#include "exceptions.h"
 #include "form1.h"
 #include "modal_box_watch.h"
+#include "number/exceptions.h"
 #include "test_main.h"
 
 #include <QPushButton>
@@ -127,7 +127,7 @@ void ApplicationTest::failure_escaping_an_event_is_shown_with_one_point_added_da
     QTest::addColumn<std::function<void()>>("toThrow");
     QTest::addColumn<QStringList>("boxTexts");
 
-    QTest::newRow("in_out_error") << std::function<void()>([] { throw EInOutError(2); })
+    QTest::newRow("in_out_error") << std::function<void()>([] { throw EInOutError(TFailureCode::FileNotFound); })
                                   << QStringList{"File not found."};
     QTest::newRow("convert_error") << std::function<void()>([] { throw EConvertError("'x' is not a valid integer value"); })
                                    << QStringList{"'x' is not a valid integer value."};
@@ -169,7 +169,7 @@ void ApplicationTest::failure_box_cancels_the_mouse_grab()
 
     QWidget* grabberUnderBox = &grabber;
     const ModalBoxWatch boxes([&] { grabberUnderBox = QWidget::mouseGrabber(); });
-    Application()->HandleException(std::make_exception_ptr(EInOutError(5)));
+    Application()->HandleException(std::make_exception_ptr(EInOutError(TFailureCode::FileAccessDenied)));
 
     QCOMPARE(boxes.Boxes().size(), 1);
     QCOMPARE(grabberUnderBox, nullptr);

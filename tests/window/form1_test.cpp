@@ -1,9 +1,10 @@
 // Form1 at work: real clicks on "LEGGI" over a small number file, the error box of a failed
 // request, and the keys that must press nothing.
 #include "form1.h"
-#include "message_beep.h"
 #include "modal_box_watch.h"
+#include "number/message_beep.h"
 #include "test_main.h"
+#include "tests/common/record_bytes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -75,10 +76,7 @@ private:
 
 QString Form1Test::WriteNumbers(const QString& name, std::initializer_list<std::int32_t> numbers)
 {
-    QByteArray bytes;
-    for (const std::int32_t number : numbers)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.append(static_cast<char>(static_cast<std::uint32_t>(number) >> shift));
+    const QByteArray bytes = QByteArray::fromStdString(RecordBytes(numbers));
     QFile file(folder_.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the fixture %s", qPrintable(file.fileName()));

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "run_in_child.h"
 
 #include <cerrno>
 #include <exception>
@@ -40,7 +40,7 @@ std::string ReadAll(int descriptor)
 
 } // namespace
 
-TChildOutcome RunInChild(const std::function<std::string()>& body)
+ChildOutcome RunInChild(const std::function<std::string()>& body)
 {
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)
@@ -65,7 +65,7 @@ TChildOutcome RunInChild(const std::function<std::string()>& body)
         ::_exit(exitCode);
     }
     ::close(channel[1]);
-    TChildOutcome outcome{false, -1, ReadAll(channel[0])};
+    ChildOutcome outcome{false, -1, ReadAll(channel[0])};
     ::close(channel[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
