@@ -20,17 +20,14 @@ PALETTE = {
 }
 
 
-def write_png(path, rows, scale=1):
-    """rows: lists of (r, g, b, a); scale repeats each pixel into a scale x scale block."""
-    raw = b""
-    for row in rows:
-        line = b"".join(bytes(pixel) * scale for pixel in row)
-        raw += (b"\x00" + line) * scale
+def write_png(path, rows):
+    """rows: lists of (r, g, b, a)."""
+    raw = b"".join(b"\x00" + b"".join(bytes(pixel) for pixel in row) for row in rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    width, height = len(rows[0]) * scale, len(rows) * scale
+    width, height = len(rows[0]), len(rows)
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                      + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
@@ -79,6 +76,82 @@ MAINICON = [
 ]
 
 
+def box_distance(x, y, left, top, right, bottom, radius=0.0):
+    """Signed distance from (x, y) to a box with rounded corners: negative inside."""
+    dx = max(left + radius - x, x - (right - radius), 0.0)
+    dy = max(top + radius - y, y - (bottom - radius), 0.0)
+    inner = min(max(left + radius - x, x - (right - radius), top + radius - y, y - (bottom - radius)), 0.0)
+    return (dx * dx + dy * dy) ** 0.5 + inner - radius
+
+
+def page_distance(x, y, left, top, right, bottom, fold):
+    """A sheet with its top right corner folded down by fold pixels."""
+    corner_cut = (x - y - (right - fold - top)) / 2 ** 0.5
+    return max(box_distance(x, y, left, top, right, bottom), corner_cut)
+
+
+def fold_distance(x, y, right, top, fold):
+    """The folded-down corner: the triangle between the cut and the corner's two edges."""
+    return max(right - fold - x, y - (top + fold), (x - y - (right - fold - top)) / 2 ** 0.5)
+
+
+def draw(size, shapes):
+    """shapes: (colour, distance(x, y)) painted in order; each edge is smoothed over one pixel."""
+    rows = []
+    for row in range(size):
+        pixels = []
+        for column in range(size):
+            x, y = column + 0.5, row + 0.5
+            red = green = blue = alpha = 0.0
+            for colour, distance in shapes:
+                cover = min(max(0.5 - distance(x, y), 0.0), 1.0)
+                red, green, blue = (c * (1 - cover) + k * cover for c, k in zip((red, green, blue), colour))
+                alpha = alpha * (1 - cover) + cover
+            pixels.append(tuple(round(c / alpha) if alpha else 0 for c in (red, green, blue))
+                          + (round(alpha * 255),))
+        rows.append(pixels)
+    return rows
+
+
+def mainicon_128():
+    """The 32 px icon's design drawn at 128 px: the same page, rows of numbers and red die."""
+    line = 3.0
+    left, top, right, bottom, fold = 8.0, 4.0, 90.0, 104.0, 20.0
+    shapes = [
+        (PALETTE["K"], lambda x, y: page_distance(x, y, left, top, right, bottom, fold)),
+        (PALETTE["W"], lambda x, y: page_distance(x, y, left, top, right, bottom, fold) + line),
+        (PALETTE["K"], lambda x, y: fold_distance(x, y, right, top, fold)),
+        (PALETTE["S"], lambda x, y: fold_distance(x, y, right, top, fold) + line),
+    ]
+    # Rows of numbers: groups of digits as rounded dashes, as on the small icon.
+    groups = [[(20, 28), (32, 44), (52, 60)], [(20, 32), (40, 44), (52, 68)],
+              [(20, 24), (32, 48), (56, 64), (72, 80)], [(20, 32), (40, 48), (56, 68), (76, 80)],
+              [(20, 28), (32, 44)], [(20, 36)], [(20, 24), (32, 40)], [(20, 32)], [(20, 28), (32, 40)],
+              [(20, 32)]]
+    for index, row in enumerate(groups):
+        y = 16.0 + 8 * index
+        for start, end in row:
+            shapes.append((PALETTE["N"], lambda px, py, s=start, e=end, y=y:
+                           box_distance(px, py, s, y, e, y + 4, 2.0)))
+    # The die: its dark side, the face swept back and down, then the face with five pips.
+    face = (44.0, 48.0, 104.0, 108.0)
+
+    def face_distance(x, y):
+        return box_distance(x, y, *face, 8.0)
+
+    def side_distance(x, y):
+        return min(face_distance(x - step, y - step) for step in range(9))
+
+    for distance, colour in ((side_distance, "M"), (face_distance, "R")):
+        shapes.append((PALETTE["K"], distance))
+        shapes.append((PALETTE[colour], lambda x, y, d=distance: d(x, y) + line))
+    middle_x, middle_y = (face[0] + face[2]) / 2, (face[1] + face[3]) / 2
+    for dx, dy in ((-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)):
+        cx, cy = middle_x + 17 * dx, middle_y + 17 * dy
+        shapes.append((PALETTE["W"], lambda x, y, cx=cx, cy=cy: ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - 5.5))
+    return draw(128, shapes)
+
+
 def hsplit_cursor():
     """Two vertical bars with an arrow to the left and one to the right, black outlined in white.
 
@@ -103,5 +176,5 @@ def hsplit_cursor():
 
 if __name__ == "__main__":
     write_png(HERE / "mainicon.png", from_art(MAINICON))
-    write_png(HERE / "mainicon-128.png", from_art(MAINICON), scale=4)
+    write_png(HERE / "mainicon-128.png", mainicon_128())
     write_png(HERE / "hsplit.png", hsplit_cursor())
