@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "application_title.h"
+#include "desktop_bell.h"
 #include "error_box.h"
 #include "number/exceptions.h"
 #include "number/message_beep.h"
@@ -10,7 +11,7 @@
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       title_(ApplicationTitle(applicationFilePath())),
-      previousBeep_(SetMessageBeep([] { QApplication::beep(); }))
+      previousBeep_(SetMessageBeep(DesktopBell()))
 {
     // The application name is what the desktop shows for the window in its taskbar.
     setApplicationName(title_);

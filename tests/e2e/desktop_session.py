@@ -64,9 +64,12 @@ class DesktopSession:
             "GSETTINGS_BACKEND": "memory",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
         }
-        self.env["DISPLAY"] = ":" + self._start_x_server()
+        self._start_display()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         os.environ.update(self.env)
+
+    def _start_display(self):
+        self.env["DISPLAY"] = ":" + self._start_x_server()
 
     def _start_x_server(self):
         width, height = self.screen_size
@@ -78,16 +81,21 @@ class DesktopSession:
         return self._start_reporting(
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log")
 
+    def _start_logged(self, command, log_name, pass_fds=()):
+        """Starts a server with its output in the log, ended with the session; returns its process."""
+        with open(self.path(log_name), "wb") as log:
+            process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                       stderr=log, pass_fds=pass_fds, start_new_session=True,
+                                       preexec_fn=end_with_parent)
+        self._processes.append(process)
+        return process
+
     def _start_reporting(self, command, log_name):
         """Starts a server that writes one line to a descriptor once it is ready; returns that line."""
         reader, writer = os.pipe()
         command = [part.replace("{fd}", str(writer)) for part in command]
-        with open(self.path(log_name), "wb") as log:
-            process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=log, pass_fds=[writer], start_new_session=True,
-                                       preexec_fn=end_with_parent)
+        self._start_logged(command, log_name, pass_fds=[writer])
         os.close(writer)
-        self._processes.append(process)
         with os.fdopen(reader) as ready:
             line = ready.readline().strip()
         if not line:

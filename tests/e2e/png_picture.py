@@ -1,5 +1,5 @@
-"""The pixels of a PNG picture (8-bit RGBA, not interlaced), to compare a picture on screen with
-the file it was made from."""
+"""The pixels of a PNG picture (8-bit RGBA or RGB, not interlaced), to compare a picture on screen
+with the file it was made from, or to look at a screenshot the compositor wrote."""
 
 import struct
 import zlib
@@ -12,7 +12,8 @@ def _paeth(left, up, up_left):
 
 
 def read_rgba(path):
-    """Returns (width, height, pixels), pixels as (red, green, blue, alpha) row by row."""
+    """Returns (width, height, pixels), pixels as (red, green, blue, alpha) row by row; a picture
+    without alpha is opaque."""
     with open(path, "rb") as file:
         data = file.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -24,23 +25,25 @@ def read_rgba(path):
         position += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if (depth, colour_type, interlace) != (8, 6, 0):
-                raise ValueError(f"{path} is not 8-bit RGBA without interlacing")
+            if (depth, interlace) != (8, 0) or colour_type not in (2, 6):
+                raise ValueError(f"{path} is not 8-bit RGBA or RGB without interlacing")
+            channels = 4 if colour_type == 6 else 3
         elif kind == b"IDAT":
             compressed += body
     raw = zlib.decompress(compressed)
-    stride = 4 * width
+    stride = channels * width
     rows, previous = [], bytes(stride)
     for y in range(height):
         line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
         kind, row = line[0], bytearray(line[1:])
         for i in range(stride):
-            left = row[i - 4] if i >= 4 else 0
+            left = row[i - channels] if i >= channels else 0
             up = previous[i]
-            up_left = previous[i - 4] if i >= 4 else 0
+            up_left = previous[i - channels] if i >= channels else 0
             predictor = (0, left, up, (left + up) // 2, _paeth(left, up, up_left))[kind]
             row[i] = (row[i] + predictor) & 0xFF
         rows.append(bytes(row))
         previous = row
-    pixels = [tuple(row[i:i + 4]) for row in rows for i in range(0, stride, 4)]
+    opaque = (255,) if channels == 3 else ()
+    pixels = [tuple(row[i:i + channels]) + opaque for row in rows for i in range(0, stride, channels)]
     return width, height, pixels

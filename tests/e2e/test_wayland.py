@@ -1,0 +1,134 @@
+"""numeri on a Wayland desktop: it opens there natively, names its desktop entry, reads through the
+window, and rings the bell as one new stream on the sound server per successful read."""
+
+import glob
+import os
+import re
+import tempfile
+import unittest
+
+from number_files import write_number_file
+from numeri_program import wait_until
+from numeri_test_case import NumeriTestCase
+from png_picture import read_rgba
+from sound_streams import PlaybackStreams
+from wayland_program import WaylandProgram
+from wayland_session import WaylandSession
+
+NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
+DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "*.desktop")
+AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
+
+
+class WaylandTest(NumeriTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = WaylandSession(screen_size=(640, 480)).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+
+    def setUp(self):
+        self.streams = PlaybackStreams(self.session.env)
+        self.addCleanup(lambda: self.streams.close())
+        directory = tempfile.TemporaryDirectory(dir=self.session.directory)
+        self.addCleanup(directory.cleanup)
+        self.folder = directory.name
+        write_number_file(os.path.join(self.folder, "ten.bin"), NUMBERS)
+        self.compositor_log_start = os.path.getsize(self.session.path("weston.log"))
+        self.session.set_user_settings("")
+
+    def start(self):
+        self.program = WaylandProgram(self.session, cwd=self.folder)
+        self.addCleanup(self.program.end)
+
+    def read(self, position, result):
+        self.program.type_into("Edit1", "ten.bin")
+        self.program.type_into("Edit4", position)
+        self.program.type_into("Edit3", "before")
+        self.program.press("Button1")
+        # The result is written before the beep, and read back only after the click handler has
+        # returned, so the bell has been rung by then.
+        wait_until(lambda: self.program.text("Edit3") != "before", "the result")
+        self.assertEqual(self.program.text("Edit3"), result)
+
+    def quit(self):
+        self.program.press("Button2")
+        self.assertEqual(self.program.wait_for_exit(), 0)
+
+    def test_the_window_opens_on_the_compositor_under_the_desktop_entry_id(self):
+        self.start()
+        (entry,) = glob.glob(DESKTOP_ENTRIES)
+        # The compositor logs the requests of its clients; from this test's start, ours are the news.
+        with open(self.session.path("weston.log"), errors="replace") as log:
+            log.seek(self.compositor_log_start)
+            app_ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log.read())
+        self.assertEqual(app_ids, [os.path.basename(entry).removesuffix(".desktop")])
+
+        _, _, pixels = read_rgba(self.program.screenshot())
+        colours = {colour: pixels.count((*colour, 255)) for colour in (AQUA, LIME, YELLOW)}
+        # Each label background is hundreds of pixels: the window is drawn, not only mapped.
+        self.assertTrue(all(count > 300 for count in colours.values()), colours)
+
+    def test_each_successful_read_rings_one_stream_and_a_failure_a_box_and_none(self):
+        rows = [
+            # name, file name, position, Edit2 after, Edit3 after, box text
+            ("first_record", "ten.bin", "1", "10", "7", None),
+            ("no_such_file", "missing.bin", "1", "before", "before", "File not found."),
+            ("beyond_the_last", "ten.bin", "11", "10", "123456789 (è l'ultimo)", None),
+            ("position_not_a_number", "ten.bin", "x", "10", "before", "'x' is not a valid integer value."),
+            ("reads_again_after_the_failures", "ten.bin", "$2", "10", "-1", None),
+        ]
+        self.start()
+        successes = 0
+        for name, file_name, position, count, result, box_text in rows:
+            with self.row(name, file_name=file_name, position=position):
+                for field, text in (("Edit1", file_name), ("Edit4", position), ("Edit2", "before"),
+                                    ("Edit3", "before")):
+                    self.program.type_into(field, text)
+                self.program.press("Button1")
+                if box_text:
+                    box = self.program.wait_for_error_box()
+                    self.program.close_error_box(box)
+                    self.assertEqual((box.title, box.text, box.buttons), ("numeri", box_text, ["OK"]))
+                else:
+                    # As in read(): the bell has been rung once the result shows.
+                    wait_until(lambda: self.program.text("Edit3") != "before", "the result")
+                    successes += 1
+                    self.assertEqual(self.streams.wait_for_at_least(successes), successes, "streams so far")
+                self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), (count, result))
+
+        self.quit()
+        self.assertEqual(self.streams.after_every_client_left(), successes, "streams in all")
+
+    def test_the_users_sound_settings_rule_the_bell(self):
+        rows = [
+            # name, GSettings key file, streams of two reads
+            ("event_sounds_off", "[org/gnome/desktop/sound]\nevent-sounds=false\n", 0),
+            ("another_theme_falls_back_to_the_freedesktop_bell",
+             "[org/gnome/desktop/sound]\ntheme-name='no-such-theme'\n", 2),
+        ]
+        for name, settings, streams in rows:
+            with self.row(name):
+                self.session.set_user_settings(settings)
+                self.streams.close()
+                self.streams = PlaybackStreams(self.session.env)
+                self.start()
+                self.read("1", "7")
+                self.read("2", "-1")
+                self.quit()
+                self.assertEqual(self.streams.after_every_client_left(), streams)
+
+    def test_without_a_sound_server_a_read_completes_in_silence(self):
+        serving = self.session.env["PULSE_SERVER"]
+        self.session.env["PULSE_SERVER"] = "unix:" + self.session.path("runtime", "no-server-here")
+        self.addCleanup(self.session.env.__setitem__, "PULSE_SERVER", serving)
+        self.start()
+        self.read("1", "7")
+        self.read("10", "123456789")
+        self.quit()
+
+
+if __name__ == "__main__":
+    unittest.main()
