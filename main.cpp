@@ -1,6 +1,6 @@
-#include "application.h"
-#include "form1.h"
-#include "standard_input.h"
+#include "window/application.h"
+#include "window/form1.h"
+#include "window/standard_input.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,16 +1,16 @@
-#include "application.h"
+#include "window/application.h"
 
-#include "application_title.h"
-#include "desktop_bell.h"
-#include "error_box.h"
 #include "number/exceptions.h"
 #include "number/message_beep.h"
+#include "window/desktop_bell.h"
 
 #include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
-      title_(ApplicationTitle(applicationFilePath())),
+      title_(TitleOf(applicationFilePath())),
       previousBeep_(SetMessageBeep(DesktopBell()))
 {
     // The application name is what the desktop shows for the window in its taskbar.
@@ -23,6 +23,13 @@ TApplication::TApplication(int& argc, char** argv)
 TApplication::~TApplication()
 {
     SetMessageBeep(previousBeep_);
+}
+
+QString TApplication::TitleOf(const QString& programPath)
+{
+    const QString fileName = programPath.mid(programPath.lastIndexOf(u'/') + 1);
+    const QString name = fileName.left(fileName.indexOf(u'.'));
+    return name.left(1) + name.mid(1).toLower();
 }
 
 int TApplication::Run()
@@ -56,17 +63,16 @@ void TApplication::HandleException(std::exception_ptr failure)
 
 void TApplication::ShowException(const QString& message)
 {
-    ShowErrorBox(MainForm(), title_, message + u'.');
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return false;
-    }
+    const QPointer<QWidget> wasActive = activeWindow();
+    QMessageBox box(QMessageBox::Critical, title_, message + u'.', QMessageBox::Ok, MainForm());
+    // A typed file name or position is shown as typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    // Not every desktop hands the activation back when a box closes, and without a window
+    // manager nothing does.
+    if (wasActive)
+        wasActive->activateWindow();
 }
 
 TApplication* Application()

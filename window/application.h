@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form.h"
+#include "window/form.h"
 
 #include <QApplication>
 
@@ -17,6 +17,10 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
+
+    // The title a program file gives: its name after the last "/", cut at its first ".", with
+    // every character after the first in lower case ("/opt/NUMERI.EXE" gives "Numeri").
+    static QString TitleOf(const QString& programPath);
 
     // From the program file's name; it heads every error box.
     QString Title() const { return title_; }
@@ -40,10 +44,9 @@ public:
     // Shows failure in the error box, unless it is an EAbort, and returns to the loop.
     void HandleException(std::exception_ptr failure);
 
-    // The last net for a failure that escapes an event without passing a handler of ours.
-    bool notify(QObject* receiver, QEvent* event) override;
-
 private:
+    // The error box: the message with its point under the title, the stop icon and one OK button,
+    // blocking every window of the application until OK is pressed.
     void ShowException(const QString& message);
 
     QString title_;

@@ -1,4 +1,4 @@
-#include "desktop_bell.h"
+#include "window/desktop_bell.h"
 
 // Before Qt's headers, whose signals macro would rename a member of GIO's.
 #include <canberra.h>

@@ -1,9 +1,15 @@
-#include "form.h"
+#include "window/form.h"
 
-#include "screen_cursors.h"
+#include "window/application.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPixmap>
 #include <QVariant>
+
+#include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -12,7 +18,30 @@ namespace {
 // 19-pixel caption, which leaves the client area the layout was drawn in.
 constexpr QSize frameAllowance(2 * 4, 19 + 2 * 4);
 
+// The mouse cursor a stored layout names: "crHelp", or the program's own "crHSplit".
+std::optional<QCursor> ScreenCursor(QStringView name)
+{
+    if (name == u"crHelp")
+        return QCursor(Qt::WhatsThisCursor);
+    if (name == u"crHSplit")
+        return QCursor(QPixmap(QStringLiteral(":/crHSplit")), 16, 14);
+    return std::nullopt;
+}
+
 } // namespace
+
+void SetOnClick(QAbstractButton* button, TNotifyEvent handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, handler = std::move(handler)] {
+        // This is where Qt hands the event to the program. No exception may unwind through Qt's
+        // own frames below, so every failure is caught here and shown.
+        try {
+            handler(button);
+        } catch (...) {
+            Application()->HandleException(std::current_exception());
+        }
+    });
+}
 
 void TForm::Loaded()
 {

@@ -1,4 +1,4 @@
-#include "standard_input.h"
+#include "window/standard_input.h"
 
 #include <cerrno>
 

@@ -1,10 +1,9 @@
 // The application around the window: its title, the ways the loop ends, and how a failure that
-// leaves an event reaches the error box.
-#include "application_title.h"
-#include "form1.h"
+// leaves a click handler reaches the error box.
 #include "modal_box_watch.h"
 #include "number/exceptions.h"
 #include "test_main.h"
+#include "window/form1.h"
 
 #include <QPushButton>
 #include <QWindow>
@@ -18,21 +17,6 @@ using namespace std::chrono_literals;
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
-
-// An object whose every event runs a throw of the test's choosing.
-class Thrower : public QObject {
-public:
-    explicit Thrower(std::function<void()> toThrow) : toThrow_(std::move(toThrow)) {}
-
-    bool event(QEvent*) override
-    {
-        toThrow_();
-        return true;
-    }
-
-private:
-    std::function<void()> toThrow_;
-};
 
 // Runs the application's loop, ended by press from inside it; gives up with 99 if it never ends.
 int RunUntil(const std::function<void()>& press)
@@ -61,8 +45,8 @@ private slots:
     void esci_ends_the_loop_with_0();
     void closing_the_window_ends_the_loop_with_0();
 
-    void failure_escaping_an_event_is_shown_with_one_point_added_data();
-    void failure_escaping_an_event_is_shown_with_one_point_added();
+    void failure_leaving_a_click_handler_is_shown_with_one_point_added_data();
+    void failure_leaving_a_click_handler_is_shown_with_one_point_added();
     void failure_box_cancels_the_mouse_grab();
 
 private:
@@ -93,7 +77,7 @@ void ApplicationTest::title_comes_from_the_program_file()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
+    QCOMPARE(TApplication::TitleOf(path), title);
 }
 
 void ApplicationTest::title_is_this_program_files_name()
@@ -122,7 +106,7 @@ void ApplicationTest::closing_the_window_ends_the_loop_with_0()
     QVERIFY(!Form1->isVisible());
 }
 
-void ApplicationTest::failure_escaping_an_event_is_shown_with_one_point_added_data()
+void ApplicationTest::failure_leaving_a_click_handler_is_shown_with_one_point_added_data()
 {
     QTest::addColumn<std::function<void()>>("toThrow");
     QTest::addColumn<QStringList>("boxTexts");
@@ -140,15 +124,16 @@ void ApplicationTest::failure_escaping_an_event_is_shown_with_one_point_added_da
                                           << QStringList{"Unexpected failure."};
 }
 
-void ApplicationTest::failure_escaping_an_event_is_shown_with_one_point_added()
+void ApplicationTest::failure_leaving_a_click_handler_is_shown_with_one_point_added()
 {
     QFETCH(std::function<void()>, toThrow);
     QFETCH(QStringList, boxTexts);
 
-    Thrower thrower(toThrow);
+    // Bound as the form binds its buttons, so the net under test is the one a click meets.
+    QPushButton button;
+    SetOnClick(&button, [toThrow](QObject*) { toThrow(); });
     const ModalBoxWatch boxes;
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&thrower, &event);
+    button.click();
 
     QStringList shown;
     for (const ModalBoxWatch::Seen& box : boxes.Boxes()) {

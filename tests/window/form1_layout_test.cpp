@@ -1,6 +1,6 @@
 // The stored layout as the live window shows it: every control's kind, place, text, colours, font
 // and cursor, the tab order, and the window around them.
-#include "form1.h"
+#include "window/form1.h"
 #include "test_main.h"
 
 #include <QAccessible>

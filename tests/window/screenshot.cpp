@@ -1,7 +1,7 @@
 // Renders the window, and the window under the box of a failed read, to window.png and
 // window-error.png in the folder given as the one argument.
-#include "application.h"
-#include "form1.h"
+#include "window/application.h"
+#include "window/form1.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application.h"
+#include "window/application.h"
 
 #include <QTest>
 
