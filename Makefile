@@ -19,11 +19,8 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR)
 
-# Says so in one line, rather than let Qt abort, when there is no X display to open the window on.
+# With no display to open the window on, the program says so in one line and exits with 1.
 run: build
-	@if [ -z "$$QT_QPA_PLATFORM" ] && ! { [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; }; then \
-		echo "make run: no display to open the window on (DISPLAY is unset or cannot be reached)." >&2; exit 1; \
-	fi
 	@$(BUILD_DIR)/numeri
 
 # The window, and the window under the box of a failed read, rendered offscreen for the README.

@@ -2,10 +2,18 @@
 #include "window/form1.h"
 #include "window/standard_input.h"
 
-int main(int argc, char* argv[])
+#include <cerrno>
+#include <cstdio>
+
+int main(int /*argc*/, char* argv[])
 {
     ReserveStandardInput();
-    TApplication application(argc, argv);
+    if (!TApplication::DisplayReachable()) {
+        std::fprintf(stderr, "%s: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is unset or cannot be reached)\n",
+                     program_invocation_short_name);
+        return 1;
+    }
+    TApplication application(argv[0]);
     TForm1* Form1 = nullptr;
     application.CreateForm(Form1);
     return application.Run();

@@ -4,12 +4,52 @@
 #include "number/message_beep.h"
 #include "window/desktop_bell.h"
 
+#include <QByteArrayList>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
+#include <wayland-client.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+bool XServerReachable()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+bool WaylandReachable()
+{
+    // A connection the compositor handed over can be taken only once, and it is Qt's to take.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return true;
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    wl_display_disconnect(display);
+    return true;
+}
+
+// Whether the platform plugin of that name finds what it opens windows on.
+bool PlatformReachable(const QByteArray& name)
+{
+    if (name == "xcb")
+        return XServerReachable();
+    if (name.startsWith("wayland"))
+        return WaylandReachable();
+    // offscreen, vnc, eglfs and the like open no display of anyone else's.
+    return true;
+}
+
+} // namespace
+
+TApplication::TApplication(char* programName)
+    : QApplication(ProgramNameOnly(programName), arguments_),
       title_(TitleOf(applicationFilePath())),
       previousBeep_(SetMessageBeep(DesktopBell()))
 {
@@ -23,6 +63,32 @@ TApplication::TApplication(int& argc, char** argv)
 TApplication::~TApplication()
 {
     SetMessageBeep(previousBeep_);
+}
+
+int& TApplication::ProgramNameOnly(char* programName)
+{
+    arguments_[0] = programName;
+    // Started with no arguments at all, there is not even a name to pass on.
+    argumentCount_ = programName ? 1 : 0;
+    return argumentCount_;
+}
+
+bool TApplication::DisplayReachable()
+{
+    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    if (platforms.isEmpty()) {
+        // As Qt chooses by itself: Wayland where the session names it, then X.
+        const bool waylandSession =
+            qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+        return (waylandSession && WaylandReachable()) || XServerReachable();
+    }
+    // The platforms the user named, tried in turn as Qt tries them; each may carry options after ":".
+    for (const QByteArray& platform : platforms.split(';')) {
+        const QByteArray name = platform.split(':').front();
+        if (!name.isEmpty() && PlatformReachable(name))
+            return true;
+    }
+    return false;
 }
 
 QString TApplication::TitleOf(const QString& programPath)
@@ -73,6 +139,16 @@ void TApplication::ShowException(const QString& message)
     // manager nothing does.
     if (wasActive)
         wasActive->activateWindow();
+}
+
+TBusyCursor::TBusyCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
 }
 
 TApplication* Application()

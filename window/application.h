@@ -15,8 +15,15 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    // The program takes no command line, so Qt is given the program's name alone: none of Qt's own
+    // options (-geometry, -reverse, -style, -platform...) can change anything. Its environment
+    // variables still act.
+    explicit TApplication(char* programName);
     ~TApplication() override;
+
+    // Whether the platform Qt is about to open the window on has a display it can reach. Without
+    // one, Qt would abort while the application is made, so the entry point asks first.
+    static bool DisplayReachable();
 
     // The title a program file gives: its name after the last "/", cut at its first ".", with
     // every character after the first in lower case ("/opt/NUMERI.EXE" gives "Numeri").
@@ -45,6 +52,11 @@ public:
     void HandleException(std::exception_ptr failure);
 
 private:
+    // Qt keeps the count and the vector it is given for as long as the application lives.
+    static int& ProgramNameOnly(char* programName);
+    static inline int argumentCount_ = 0;
+    static inline char* arguments_[2] = {};
+
     // The error box: the message with its point under the title, the stop icon and one OK button,
     // blocking every window of the application until OK is pressed.
     void ShowException(const QString& message);
@@ -52,6 +64,16 @@ private:
     QString title_;
     std::function<void()> previousBeep_;
     std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+// The busy cursor over every window of the application while it lives, as over a request that
+// keeps the loop from running: it reaches the screen at once, without the loop.
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
 // The running application.

@@ -21,6 +21,9 @@ void TForm1::Button2Click(QObject* /*sender*/)
 
 void TForm1::Button1Click(QObject* /*sender*/)
 {
+    // A large file that is not in the page cache can take many seconds. The cursor is back before
+    // a failure reaches the error box.
+    const TBusyCursor busy;
     ReadNumbers(
         QFile::encodeName(Edit1->text()).toStdString(), Edit4->text().toStdString(),
         [this](const std::string& text) { Edit2->setText(QString::fromStdString(text)); },

@@ -55,12 +55,12 @@ void Form1LayoutTest::controls_data()
     QTest::newRow("Edit1") << "QLineEdit" << QRect(168, 64, 233, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
     QTest::newRow("Label4") << "QLabel" << QRect(24, 96, 225, 24) << "Visualizza l'elemento N°" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Edit4") << "QLineEdit" << QRect(248, 96, 57, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
-    QTest::newRow("Button1") << "QPushButton" << QRect(16, 120, 65, 33) << "LEGGI" << styles << clBlack << 16 << true << Qt::WhatsThisCursor;
+    QTest::newRow("Button1") << "TButton" << QRect(16, 120, 65, 33) << "LEGGI" << styles << clBlack << 16 << true << Qt::WhatsThisCursor;
     QTest::newRow("Label2") << "QLabel" << QRect(8, 152, 183, 24) << "N° Numeri Casuali=" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Edit2") << "QLineEdit" << QRect(192, 152, 73, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
     QTest::newRow("Label3") << "QLabel" << QRect(0, 200, 127, 24) << "Numero letto:" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Edit3") << "QLineEdit" << QRect(128, 192, 177, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
-    QTest::newRow("Button2") << "QPushButton" << QRect(0, 240, 73, 25) << "<-- Esci" << styles << clBlack << 16 << false << Qt::BitmapCursor;
+    QTest::newRow("Button2") << "TButton" << QRect(0, 240, 73, 25) << "<-- Esci" << styles << clBlack << 16 << false << Qt::BitmapCursor;
 }
 
 void Form1LayoutTest::controls()

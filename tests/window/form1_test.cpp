@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -55,8 +57,11 @@ private slots:
     void failed_request_shows_the_box_and_the_window_works_after_data();
     void failed_request_shows_the_box_and_the_window_works_after();
     void file_name_field_takes_at_most_50_characters();
-    void enter_and_escape_press_nothing_data();
-    void enter_and_escape_press_nothing();
+    void busy_cursor_while_the_request_runs_and_none_after_data();
+    void busy_cursor_while_the_request_runs_and_none_after();
+    void keys_press_only_the_focused_button_data();
+    void keys_press_only_the_focused_button();
+    void enter_in_a_field_after_the_buttons_had_the_focus_presses_nothing();
 
 private:
     // Clicks where button stands in its window, as the desktop delivers a click: whatever covers
@@ -214,23 +219,86 @@ void Form1Test::file_name_field_takes_at_most_50_characters()
     QCOMPARE(form_->Edit1->text(), QString(50, u'x'));
 }
 
-void Form1Test::enter_and_escape_press_nothing_data()
+void Form1Test::busy_cursor_while_the_request_runs_and_none_after_data()
+{
+    QTest::addColumn<QString>("fileName"); // empty: the file of ten numbers
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<bool>("countShown");
+
+    QTest::newRow("success") << "" << "3" << 0 << true;
+    QTest::newRow("failure_after_the_count") << "" << "x" << 1 << true;
+    QTest::newRow("failure_at_the_open") << "assente.bin" << "1" << 1 << false;
+}
+
+void Form1Test::busy_cursor_while_the_request_runs_and_none_after()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, position);
+    QFETCH(int, boxes);
+    QFETCH(bool, countShown);
+
+    // The count is written halfway through the request, so the cursor then is the one it runs under.
+    QList<std::optional<Qt::CursorShape>> underWay;
+    const auto noted = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional(cursor->shape()) : std::nullopt;
+    };
+    connect(form_->Edit2, &QLineEdit::textChanged, form_.get(), [&] { underWay << noted(); });
+    QList<std::optional<Qt::CursorShape>> underBox;
+    const ModalBoxWatch watch([&] { underBox << noted(); });
+    form_->Edit1->setText(fileName.isEmpty() ? tenNumbers_ : fileName);
+    form_->Edit4->setText(position);
+
+    Click(form_->Button1);
+
+    using Shapes = QList<std::optional<Qt::CursorShape>>;
+    QCOMPARE(underWay, countShown ? Shapes{Qt::WaitCursor} : Shapes{});
+    QCOMPARE(watch.Boxes().size(), boxes);
+    QCOMPARE(underBox, Shapes(boxes, std::nullopt));
+    QCOMPARE(noted(), std::nullopt);
+}
+
+void Form1Test::keys_press_only_the_focused_button_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("leggiClicks");
+    QTest::addColumn<int>("esciClicks");
 
-    for (const char* control : {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2"})
-        for (const auto& [keyName, key] : {std::pair{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
-                                           {"Escape", Qt::Key_Escape}})
-            QTest::newRow(QByteArray(control).append('_').append(keyName).constData())
-                << QString::fromLatin1(control) << int(key);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool pressesAFocusedButton;
+    } keys[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad_Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Ctrl_Return", Qt::Key_Return, Qt::ControlModifier, false},
+    };
+    for (const QByteArray control : {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2"})
+        for (const auto& [keyName, key, modifiers, pressesAFocusedButton] : keys) {
+            if (control.startsWith("Edit") && key == Qt::Key_Space)
+                continue; // in a field a space is text
+            QTest::newRow(control + '_' + keyName)
+                << QString::fromLatin1(control) << int(key) << modifiers
+                << int(pressesAFocusedButton && control == "Button1") << int(pressesAFocusedButton && control == "Button2");
+        }
 }
 
-void Form1Test::enter_and_escape_press_nothing()
+void Form1Test::keys_press_only_the_focused_button()
 {
     QFETCH(QString, control);
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, leggiClicks);
+    QFETCH(int, esciClicks);
 
+    form_->Edit1->setText(tenNumbers_);
+    form_->Edit4->setText("1");
     auto* focused = form_->findChild<QWidget*>(control);
     focused->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focused);
@@ -238,12 +306,37 @@ void Form1Test::enter_and_escape_press_nothing()
     const QSignalSpy esci(form_->Button2, &QPushButton::clicked);
     const ModalBoxWatch boxes;
 
-    QTest::keyClick(focused, Qt::Key(key));
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
+
+    QCOMPARE(leggi.count(), leggiClicks);
+    QCOMPARE(esci.count(), esciClicks);
+    QCOMPARE(form_->Edit3->text(), leggiClicks ? QStringLiteral("11") : QString());
+    QCOMPARE(boxes.Boxes().size(), 0);
+    QVERIFY(form_->isVisible());
+}
+
+void Form1Test::enter_in_a_field_after_the_buttons_had_the_focus_presses_nothing()
+{
+    // A button that became the default while it had the focus would stay it afterwards, and Enter
+    // in a field would press it.
+    form_->Edit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Edit1);
+    const QSignalSpy leggi(form_->Button1, &QPushButton::clicked);
+    const QSignalSpy esci(form_->Button2, &QPushButton::clicked);
+    QStringList visited;
+    for (int press = 0; press < 5; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+        QVERIFY(!form_->Button1->isDefault());
+        QVERIFY(!form_->Button2->isDefault());
+    }
+    QCOMPARE(visited, QStringList({"Edit2", "Edit3", "Button1", "Button2", "Edit4"}));
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(form_->Edit4, key);
 
     QCOMPARE(leggi.count(), 0);
     QCOMPARE(esci.count(), 0);
-    QCOMPARE(boxes.Boxes().size(), 0);
-    QVERIFY(form_->isVisible());
 }
 
 TAPPLICATION_TEST_MAIN(Form1Test)

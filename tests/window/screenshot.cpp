@@ -32,7 +32,7 @@ QPixmap FormUnderBox(QWidget& form, QWidget& box)
 
 int main(int argc, char* argv[])
 {
-    TApplication application(argc, argv);
+    TApplication application(argv[0]);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;

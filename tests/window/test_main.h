@@ -9,7 +9,7 @@
 #define TAPPLICATION_TEST_MAIN(TestObject)                                                            \
     int main(int argc, char* argv[])                                                                 \
     {                                                                                                \
-        TApplication application(argc, argv);                                                        \
+        TApplication application(argv[0]);                                                           \
         TestObject test;                                                                             \
         return QTest::qExec(&test, argc, argv);                                                      \
     }
