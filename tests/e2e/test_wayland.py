@@ -120,6 +120,16 @@ class WaylandTest(NumeriTestCase):
                 self.quit()
                 self.assertEqual(self.streams.after_every_client_left(), streams)
 
+    def test_with_no_platform_named_for_qt_the_window_opens_on_the_compositor(self):
+        # A Wayland session with no X server counts as a display; the program does not turn away.
+        named = self.session.env.pop("QT_QPA_PLATFORM")
+        self.addCleanup(self.session.env.__setitem__, "QT_QPA_PLATFORM", named)
+        self.assertNotIn("DISPLAY", self.session.env)
+        self.start()
+        self.read("1", "7")
+        self.quit()
+        self.assertNotIn("display", self.program.log())
+
     def test_without_a_sound_server_a_read_completes_in_silence(self):
         serving = self.session.env["PULSE_SERVER"]
         self.session.env["PULSE_SERVER"] = "unix:" + self.session.path("runtime", "no-server-here")
