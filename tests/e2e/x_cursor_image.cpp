@@ -6,10 +6,14 @@
 // With a cursor-font glyph number as third argument, the bare root window first gets that glyph
 // as its cursor, so a test can compare a program's cursor with a standard X one; (X, Y) must then
 // lie on the root window outside every other window.
+//
+// With "watch" as the one argument it moves nothing: it prints "ready", then each cursor the
+// screen shows from then on, one line each as above, until its standard input closes.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -51,17 +55,41 @@ void PrintCursor(Display* display)
         white += argb == 0xffffffffu;
         digest = (digest ^ argb) * 1099511628211u;
     }
-    std::cout << cursor->width << ' ' << cursor->height << ' ' << cursor->xhot << ' ' << cursor->yhot << ' '
+    std::cout << std::dec << cursor->width << ' ' << cursor->height << ' ' << cursor->xhot << ' ' << cursor->yhot << ' '
               << black << ' ' << white << ' ' << std::hex << digest << std::endl;
     XFree(cursor);
+}
+
+// Prints every cursor shown, as it is shown, until standard input closes.
+void WatchCursors(Display* display, int fixesEventBase)
+{
+    std::cout << "ready" << std::endl;
+    for (bool ending = false;; ) {
+        // Once input has closed, a round trip first brings every change the server has made so far.
+        if (ending)
+            XSync(display, False);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == fixesEventBase + XFixesCursorNotify)
+                PrintCursor(display);
+        }
+        if (ending)
+            return;
+        pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        poll(fds, 2, -1);
+        char ignored[64];
+        ending = fds[1].revents != 0 && read(STDIN_FILENO, ignored, sizeof ignored) <= 0;
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::cerr << "usage: x_cursor_image X Y [CURSOR_FONT_GLYPH]\n";
+    const bool watch = argc == 2 && std::string(argv[1]) == "watch";
+    if (!watch && argc != 3 && argc != 4) {
+        std::cerr << "usage: x_cursor_image X Y [CURSOR_FONT_GLYPH] | x_cursor_image watch\n";
         return EXIT_FAILURE;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -72,6 +100,12 @@ int main(int argc, char** argv)
     }
     const Window root = DefaultRootWindow(display);
     XFixesSelectCursorInput(display, root, XFixesDisplayCursorNotifyMask);
+    if (watch) {
+        XSync(display, False);
+        WatchCursors(display, fixesEventBase);
+        XCloseDisplay(display);
+        return EXIT_SUCCESS;
+    }
     if (argc == 4)
         XDefineCursor(display, root, XCreateFontCursor(display, static_cast<unsigned>(std::stoul(argv[3]))));
     XWarpPointer(display, None, root, 0, 0, 0, 0, std::stoi(argv[1]), std::stoi(argv[2]));

@@ -83,6 +83,23 @@ def cursor_at(x, y, root_font_glyph=None):
     return Cursor(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
 
 
+class CursorWatch:
+    """The cursors the screen shows from its start to its end, in order (a context manager)."""
+
+    def __enter__(self):
+        self._process = subprocess.Popen([tool("x_cursor_image"), "watch"], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, text=True)
+        if self._process.stdout.readline().strip() != "ready":
+            raise RuntimeError("x_cursor_image did not start watching")
+        return self
+
+    def __exit__(self, *exception):
+        self._process.stdin.close()
+        self.shown = [Cursor(line) for line in self._process.stdout.read().splitlines()]
+        self._process.wait()
+        self._process.stdout.close()
+
+
 def close_window(window):
     subprocess.run([tool("x_close_window"), str(window)], check=True)
 
