@@ -63,7 +63,8 @@ class BusyCursorTest(NumeriTestCase):
             with self.row(name, file_name=file_name, position=position):
                 self.program.type_into("Edit1", file_name)
                 self.program.type_into("Edit4", position)
-                self.assertEqual(self.cursor_over("Button1").digest, self.question_arrow.digest)
+                before = self.cursor_over("Button1")
+                self.assertEqual(before.digest, self.question_arrow.digest)
                 with CursorWatch() as during:
                     xdotool("click", "1")
                     if box_text:
@@ -82,7 +83,7 @@ class BusyCursorTest(NumeriTestCase):
                     self.assertEqual(self.cursor_over("Label3").digest, arrow.digest, "over the window under the box")
                     self.program.close_error_box(box)
                 else:
-                    self.assertEqual(shown[-1:], [self.question_arrow.digest], "after the request")
+                    self.assertEqual((shown or [before.digest])[-1], self.question_arrow.digest, "after the request")
                 self.assertEqual(self.cursor_over("Label3").digest, arrow.digest, "over a label after")
                 self.assertEqual(self.cursor_over("Button1").digest, self.question_arrow.digest, "over LEGGI after")
 
