@@ -9,7 +9,7 @@ import unittest
 from desktop_session import DesktopSession
 from numeri_test_case import NumeriTestCase
 from screen_image import ScreenImage
-from x_tools import screenshot, xdotool
+from x_tools import BellCounter, screenshot, xdotool
 
 FACE, WHITE = (239, 239, 239), (255, 255, 255)
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
@@ -87,16 +87,20 @@ class Picture:
 class DensityTest(NumeriTestCase):
     @classmethod
     def setUpClass(cls):
-        # Room for the window at twice its size, at twice its place.
+        # As the base class, with room for the window at twice its size, at twice its place.
         cls.session = DesktopSession(screen_size=(1400, 1050)).__enter__()
         try:
-            from x_tools import BellCounter
             cls.bells = BellCounter()
         except BaseException:
             cls.session.__exit__(None, None, None)
             raise
 
+    def setUp(self):
+        self.addCleanup(self.end_at_96_dpi)
+
     def start_at(self, scale_factor=None, xft_dpi=None):
+        # A row that failed left its program running.
+        self.end_at_96_dpi()
         environment = self.session.env
         if scale_factor is not None:
             environment["QT_SCALE_FACTOR"] = str(scale_factor)
@@ -105,14 +109,17 @@ class DensityTest(NumeriTestCase):
             # X server from dropping it.
             subprocess.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
                             f"Xft.dpi:\t{xft_dpi}\n"], env=environment, check=True)
-        try:
-            self.start()
-        finally:
-            environment.pop("QT_SCALE_FACTOR", None)
-            subprocess.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"], env=environment, check=True)
+        # Qt follows a change of the resources while it runs, so they go only with the program.
+        self.start()
         # The pointer off the window, so no control shows it hovered.
         xdotool("mousemove", self.session.screen_size[0] - 1, self.session.screen_size[1] - 1)
         self.program.settle()
+
+    def end_at_96_dpi(self):
+        if self.program:
+            self.program.end()
+        self.session.env.pop("QT_SCALE_FACTOR", None)
+        subprocess.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"], env=self.session.env, check=True)
 
     def measure(self):
         geometry = dict(line.split("=") for line in subprocess.run(
@@ -134,7 +141,7 @@ class DensityTest(NumeriTestCase):
         self.start_at()
         _, picture = self.measure()
         at_96_dpi = {name: ink.right - ink.left for name, ink in self.caption_widths(picture, 1).items()}
-        self.program.end()
+        self.end_at_96_dpi()
 
         rows = [
             # name, scale factor the user sets, Xft.dpi the desktop sets, factor on screen
@@ -189,7 +196,7 @@ class DensityTest(NumeriTestCase):
                     if field:
                         self.assertLessEqual(drawn.right, fields[field],
                                         f"{label} {drawn} reaches into {field} {fields[field]}")
-                self.program.end()
+                self.end_at_96_dpi()
 
 
 if __name__ == "__main__":
