@@ -32,11 +32,10 @@ int main(int argumentCount, char** arguments)
         return 2;
     }
     const std::string large = arguments[1], small = arguments[2];
-    // Real time: nearly all of a request is spent in the kernel copying pages. Position 1 of both
-    // files first, one after the other, so that they meet the machine alike.
-    benchmark::RegisterBenchmark("large", ReadAt, large)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    // Real time: nearly all of a request is spent in the kernel copying pages.
     benchmark::RegisterBenchmark("small", ReadAt, small)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("large", ReadAt, large)
+        ->Arg(1)
         ->Arg(std::int64_t{1} << 10)
         ->Arg(std::int64_t{1} << 20)
         ->Arg(std::int64_t{1} << 28)

@@ -26,8 +26,8 @@ MEBIBYTE = 1024 * 1024
 LARGE_FILE, LARGE_BYTES = "numbers-1GiB", 1024 * MEBIBYTE
 SMALL_FILE, SMALL_BYTES = "numbers-16MiB", 16 * MEBIBYTE
 WARM_ROUNDS, WARM_RUNS = 3, 3
-COLD_ROUNDS, COLD_RUNS = 3, 2
-GROWTH_REPETITIONS = 5
+COLD_ROUNDS, COLD_RUNS = 5, 2
+GROWTH_REPETITIONS = 9
 WINDOW_RUNS = 9
 MEMORY_RUNS = 3
 
@@ -89,8 +89,9 @@ class Benchmarks:
 
     def cost_growth(self):
         output = subprocess.run([self.tools.read_numbers_benchmark, LARGE_FILE, SMALL_FILE,
-                                 "--benchmark_format=json", "--benchmark_min_time=0.2",
+                                 "--benchmark_format=json", "--benchmark_min_time=0.1",
                                  f"--benchmark_repetitions={GROWTH_REPETITIONS}",
+                                 "--benchmark_enable_random_interleaving=true",
                                  "--benchmark_report_aggregates_only=true"],
                                 check=True, capture_output=True, text=True, cwd=self.folder).stdout
         times = {}
@@ -99,17 +100,19 @@ class Benchmarks:
                 file, position = result["run_name"].split("/")[:2]
                 times[file, int(position)] = result["real_time"] * 1e-6  # reported in microseconds
         print(f"\nHow a request's cost grows: ReadNumbers at N in-process, page cache warm; Google Benchmark, "
-              f"medians of {GROWTH_REPETITIONS} repetitions")
+              f"medians of {GROWTH_REPETITIONS} repetitions in random order")
         print(f"{'file':<14} {'N':>12} {'min(N, count)':>14} {'time':>11} {'per record':>11}")
         for (file, position), seconds in sorted(times.items()):
             name = LARGE_FILE if file == "large" else SMALL_FILE
             records = min(position, (LARGE_BYTES if file == "large" else SMALL_BYTES) // 4)
             print(f"{name:<14} {position:>12} {records:>14} {table.microseconds(seconds):>11} "
                   f"{seconds / records * 1e9:>8.2f} ns")
+        # A file 64 times the size: a cost that grew with it would show tens of times, while two
+        # requests of some 20 us each differ by up to a third on a busy machine.
         large, small = times["large", 1], times["small", 1]
         self.table.heading("N = 1 does not grow with the file's size")
         self.table.figure("ReadNumbers at N = 1: 1 GiB vs 16 MiB file", table.microseconds(large),
-                          table.microseconds(small), table.ratio(large / small), "<= 1.1x", large / small <= 1.1)
+                          table.microseconds(small), table.ratio(large / small), "<= 1.5x", large / small <= 1.5)
 
     def peak_memory(self):
         def peak(name):
