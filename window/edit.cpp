@@ -140,6 +140,11 @@ void TEdit::SetText(const QString& text)
     home(false);
 }
 
+void TEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
 void TEdit::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!event->mimeData()->hasUrls())

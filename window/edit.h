@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 
@@ -24,6 +25,7 @@ public:
     void SetText(const QString& text);
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
