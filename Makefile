@@ -35,8 +35,10 @@ test-sanitized:
 	@$(MAKE) --no-print-directory test BUILD_DIR=build-sanitized BUILD_TYPE=Debug \
 		CMAKE_FLAGS="-DNUMERI_WINDOW=OFF -DNUMERI_SANITIZE=address,undefined $(CMAKE_FLAGS)"
 
+# The benchmarks are configured in their own Release build only, so `make test` builds none of them.
 bench:
-	@$(MAKE) --no-print-directory build BUILD_DIR=build-release BUILD_TYPE=Release
+	@$(MAKE) --no-print-directory configure BUILD_DIR=build-release BUILD_TYPE=Release \
+		CMAKE_FLAGS="-DNUMERI_BENCH=ON $(CMAKE_FLAGS)"
 	@cmake --build build-release --target bench-run
 
 # The program, its desktop entry, metainfo and icons under $(PREFIX); DESTDIR stages them elsewhere.

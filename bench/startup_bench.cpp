@@ -1,10 +1,10 @@
 // Starts numeri and a minimal Qt widgets window in turn under one X server of our own, and times
 // each from its start to its window being mapped, then takes the resident memory of the idle window.
+// No tool times a start to a window's mapping, hence this program. It prints every sample as JSON;
+// the benchmark's runner turns them into its table.
 
-#include "child_process.h"
-#include "figure_table.h"
+#include "start_program.h"
 #include "map_listener.h"
-#include "median.h"
 #include "process_status.h"
 #include "virtual_screen.h"
 
@@ -64,20 +64,31 @@ long IdleResidentKibibytes(pid_t process)
     return resident;
 }
 
+std::string JsonList(const std::vector<double>& samples)
+{
+    std::string list = "[";
+    for (const double sample : samples) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%.6g", list.size() > 1 ? ", " : "", sample);
+        list += number;
+    }
+    return list + "]";
+}
+
 StartUp MeasureStartUp(const std::string& program, MapListener& listener, const std::vector<std::string>& environment)
 {
     const auto start = std::chrono::steady_clock::now();
-    const pid_t process = StartChild({program}, environment);
+    const pid_t process = StartProgram({program}, environment);
     try {
         const auto mapped = listener.WaitForWindowOf(process, mapTimeout);
         const StartUp startUp{std::chrono::duration<double>(mapped - start).count(),
                               static_cast<double>(IdleResidentKibibytes(process))};
         kill(process, SIGTERM);
-        WaitForChild(process);
+        WaitForExit(process);
         return startUp;
     } catch (...) {
         kill(process, SIGKILL);
-        WaitForChild(process);
+        WaitForExit(process);
         throw;
     }
 }
@@ -114,15 +125,11 @@ int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
         }
     }
 
-    const double seconds = Median(numeriSeconds), referenceSeconds = Median(minimalSeconds);
-    const double resident = Median(numeriResident), referenceResident = Median(minimalResident);
-    PrintFigureTableHeading("Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb " + screen.DisplayName()
-                            + "; medians of " + std::to_string(repetitions) + " interleaved runs");
-    PrintFigure({"start to window mapped", FormatSeconds(seconds), FormatSeconds(referenceSeconds),
-                 FormatRatio(seconds / referenceSeconds), "<= 1.2x", seconds / referenceSeconds <= 1.2});
-    PrintFigure({"resident memory of the idle window (VmRSS)", FormatMebibytes(resident),
-                 FormatMebibytes(referenceResident), FormatRatio(resident / referenceResident), "<= 1.2x",
-                 resident / referenceResident <= 1.2});
+    std::printf("{\"display\": \"%s\", \"repetitions\": %d,\n", screen.DisplayName().c_str(), repetitions);
+    std::printf(" \"numeri\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s},\n",
+                JsonList(numeriSeconds).c_str(), JsonList(numeriResident).c_str());
+    std::printf(" \"minimal\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s}}\n",
+                JsonList(minimalSeconds).c_str(), JsonList(minimalResident).c_str());
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "virtual_screen.h"
 
-#include "child_process.h"
+#include "start_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -44,7 +44,7 @@ VirtualScreen::VirtualScreen()
         throw std::system_error(errno, std::generic_category(), "pipe2");
     fcntl(pipeEnds[1], F_SETFD, 0); // the server inherits the end it reports on
     try {
-        server_ = StartChild({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24",
+        server_ = StartProgram({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24",
                               "-nolisten", "tcp"},
                              EnvironmentWith({}));
         close(pipeEnds[1]);
@@ -54,7 +54,7 @@ VirtualScreen::VirtualScreen()
         close(pipeEnds[0]);
         if (server_ > 0) {
             kill(server_, SIGTERM);
-            WaitForChild(server_);
+            WaitForExit(server_);
         }
         throw;
     }
@@ -63,5 +63,5 @@ VirtualScreen::VirtualScreen()
 VirtualScreen::~VirtualScreen()
 {
     kill(server_, SIGTERM);
-    WaitForChild(server_);
+    WaitForExit(server_);
 }

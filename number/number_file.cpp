@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -71,6 +72,12 @@ int ShareLockFailure(int handle)
     }
 }
 
+std::size_t PageSize()
+{
+    static const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return pageSize;
+}
+
 } // namespace
 
 TNumberFile::~TNumberFile()
@@ -131,14 +138,23 @@ std::uint64_t TNumberFile::FetchLength()
 
 void TNumberFile::Refill()
 {
-    if (!buffer_)
-        buffer_ = std::make_unique_for_overwrite<unsigned char[]>(BufferSize);
+    if (!buffer_) {
+        // From a page boundary: the kernel copies into a destination 16 bytes past one, where
+        // malloc puts a block this large, more slowly (a quarter slower on Intel Xeon, about five
+        // times on AMD EPYC). aligned_alloc would align it too, but on every request it hands out
+        // fresh pages to fault in, which costs a small request more than the copy.
+        const std::size_t pageSize = PageSize();
+        std::size_t space = BufferSize + pageSize;
+        bufferStorage_ = std::make_unique_for_overwrite<unsigned char[]>(space);
+        void* start = bufferStorage_.get();
+        buffer_ = static_cast<unsigned char*>(std::align(pageSize, BufferSize, start, space));
+    }
 
     // Reads go by offset, so the 1 to 3 bytes of a record cut by the buffer's end are read again
     // with the rest of it.
     bufferBegin_ = bufferEnd_ = 0;
     while (bufferEnd_ < RecordSize) {
-        const ssize_t delivered = SystemCalls().readAt(handle_, buffer_.get() + bufferEnd_, BufferSize - bufferEnd_,
+        const ssize_t delivered = SystemCalls().readAt(handle_, buffer_ + bufferEnd_, BufferSize - bufferEnd_,
                                                        static_cast<off_t>(position_ + bufferEnd_));
         if (delivered < 0) {
             if (errno == EINTR)

@@ -38,7 +38,7 @@ public:
     {
         if (bufferEnd_ - bufferBegin_ < RecordSize)
             Refill();
-        const unsigned char* record = buffer_.get() + bufferBegin_;
+        const unsigned char* record = buffer_ + bufferBegin_;
         number = static_cast<std::int32_t>(std::uint32_t{record[0]} | std::uint32_t{record[1]} << 8
                                            | std::uint32_t{record[2]} << 16 | std::uint32_t{record[3]} << 24);
         bufferBegin_ += RecordSize;
@@ -62,7 +62,8 @@ private:
     bool ownsHandle_ = false;
     std::uint64_t position_ = 0; // bytes handed out by ReadNext
     std::optional<std::uint64_t> length_;
-    std::unique_ptr<unsigned char[]> buffer_;
+    std::unique_ptr<unsigned char[]> bufferStorage_;
+    unsigned char* buffer_ = nullptr; // BufferSize bytes of bufferStorage_ from a page boundary on
     std::size_t bufferBegin_ = 0; // unread bytes of the buffer: [bufferBegin_, bufferEnd_)
     std::size_t bufferEnd_ = 0;
 };

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t FileNameCharacters = 50;
 constexpr std::string_view BeyondLastRecordSuffix = " (è l'ultimo)";
 
 } // namespace

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 using TextSetter = std::function<void(const std::string& text)>;
 
-// Opens the number file named by the first 50 characters of fileNameText, shows its record count
-// through setCountText, reads up to the record at positionText and shows it through setResultText,
-// then beeps. Any failure leaves as an EInOutError or EConvertError, with the file closed.
+// How many characters of the file name text name the file; the file name field holds no more.
+constexpr std::size_t FileNameCharacters = 50;
+
+// Opens the number file named by the first FileNameCharacters characters of fileNameText, shows
+// its record count through setCountText, reads up to the record at positionText and shows it
+// through setResultText, then beeps. Any failure leaves as an EInOutError or EConvertError, with the file closed.
 void ReadNumbers(std::string_view fileNameText, std::string_view positionText,
                  const TextSetter& setCountText, const TextSetter& setResultText);

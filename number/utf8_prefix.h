@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-// The first `characters` characters of UTF-8 text, or all of it when it is shorter. It counts
-// characters, not bytes, and never ends inside one.
+// The first `characters` characters of UTF-8 text, or all of it when it is shorter. A well-formed
+// sequence is one character and is never cut; each byte that is not part of one counts as a
+// character of its own, so the prefix is never longer than `characters` times four bytes.
 std::string_view Utf8Prefix(std::string_view text, std::size_t characters);

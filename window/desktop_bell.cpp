@@ -6,48 +6,58 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibrary>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
+// Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they would
+// load a dozen libraries at every start, on X11 too, where the bell needs neither. Their headers
+// give the functions' types.
+template <class Function>
+Function* Resolve(QLibrary& library, const char* name)
+{
+    return reinterpret_cast<Function*>(library.resolve(name));
+}
+
 // The user's event sounds where the desktop keeps them in GSettings, as GNOME does: the switch
-// and the sound theme that GTK programs hand to canberra. Without that schema: on, and
+// and the sound theme that GTK programs hand to canberra. Without GIO or that schema: on, and
 // canberra's own theme.
-class EventSoundSetting {
-public:
-    EventSoundSetting()
+struct EventSoundSetting {
+    bool enabled = true;
+    QByteArray themeName = "freedesktop";
+
+    static EventSoundSetting Read()
     {
-        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-        if (GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE)
-                                             : nullptr) {
-            settings_ = g_settings_new_full(schema, nullptr, nullptr);
-            g_settings_schema_unref(schema);
-        }
+        EventSoundSetting setting;
+        QLibrary gio(QStringLiteral("gio-2.0"), 0);
+        const auto defaultSource = Resolve<decltype(g_settings_schema_source_get_default)>(gio, "g_settings_schema_source_get_default");
+        const auto lookup = Resolve<decltype(g_settings_schema_source_lookup)>(gio, "g_settings_schema_source_lookup");
+        const auto open = Resolve<decltype(g_settings_new_full)>(gio, "g_settings_new_full");
+        const auto unrefSchema = Resolve<decltype(g_settings_schema_unref)>(gio, "g_settings_schema_unref");
+        const auto getBoolean = Resolve<decltype(g_settings_get_boolean)>(gio, "g_settings_get_boolean");
+        const auto getString = Resolve<decltype(g_settings_get_string)>(gio, "g_settings_get_string");
+        const auto unref = Resolve<decltype(g_object_unref)>(gio, "g_object_unref");
+        const auto free = Resolve<decltype(g_free)>(gio, "g_free");
+        if (!defaultSource || !lookup || !open || !unrefSchema || !getBoolean || !getString || !unref || !free)
+            return setting;
+
+        GSettingsSchemaSource* source = defaultSource();
+        GSettingsSchema* schema = source ? lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+        if (!schema)
+            return setting;
+        GSettings* settings = open(schema, nullptr, nullptr);
+        unrefSchema(schema);
+        setting.enabled = getBoolean(settings, "event-sounds");
+        gchar* theme = getString(settings, "theme-name");
+        if (theme && *theme)
+            setting.themeName = theme;
+        free(theme);
+        unref(settings);
+        return setting;
     }
-    EventSoundSetting(const EventSoundSetting&) = delete;
-    EventSoundSetting& operator=(const EventSoundSetting&) = delete;
-
-    ~EventSoundSetting()
-    {
-        if (settings_)
-            g_object_unref(settings_);
-    }
-
-    bool Enabled() const { return !settings_ || g_settings_get_boolean(settings_, "event-sounds"); }
-
-    QByteArray ThemeName() const
-    {
-        if (!settings_)
-            return "freedesktop";
-        gchar* name = g_settings_get_string(settings_, "theme-name");
-        QByteArray theme(name);
-        g_free(name);
-        return theme.isEmpty() ? QByteArray("freedesktop") : theme;
-    }
-
-private:
-    GSettings* settings_ = nullptr;
 };
 
 // One connection to the sound server, kept from the first ring on: each ring is then one new
@@ -61,51 +71,65 @@ public:
     ~SoundThemeBell()
     {
         if (context_)
-            ca_context_destroy(context_);
+            destroy_(context_);
     }
 
     void Ring()
     {
+        // Both made at the first ring, so that start-up neither reads settings nor meets the server.
         if (!setting_)
-            setting_ = std::make_unique<EventSoundSetting>();
-        if (!setting_->Enabled() || (!context_ && !Open()))
+            setting_ = EventSoundSetting::Read();
+        if (!setting_->enabled || (!context_ && !Open()))
             return;
         // "bell-window-system" falls back to the theme's "bell" where a theme has no window bell,
         // and a theme without either to the freedesktop theme.
-        const QByteArray theme = setting_->ThemeName();
-        ca_context_play(context_, 0,
-                        CA_PROP_EVENT_ID, "bell-window-system",
-                        CA_PROP_EVENT_DESCRIPTION, "Read done",
-                        CA_PROP_CANBERRA_XDG_THEME_NAME, theme.constData(),
-                        nullptr);
+        play_(context_, 0,
+              CA_PROP_EVENT_ID, "bell-window-system",
+              CA_PROP_EVENT_DESCRIPTION, "Read done",
+              CA_PROP_CANBERRA_XDG_THEME_NAME, setting_->themeName.constData(),
+              nullptr);
     }
 
 private:
     bool Open()
     {
-        if (ca_context_create(&context_) != CA_SUCCESS) {
+        if (!create_) {
+            create_ = Resolve<decltype(ca_context_create)>(canberra_, "ca_context_create");
+            changeProps_ = Resolve<decltype(ca_context_change_props)>(canberra_, "ca_context_change_props");
+            open_ = Resolve<decltype(ca_context_open)>(canberra_, "ca_context_open");
+            play_ = Resolve<decltype(ca_context_play)>(canberra_, "ca_context_play");
+            destroy_ = Resolve<decltype(ca_context_destroy)>(canberra_, "ca_context_destroy");
+        }
+        if (!create_ || !changeProps_ || !open_ || !play_ || !destroy_)
+            return false;
+        if (create_(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             return false;
         }
         // The sound server lists the stream under the program's name and icon, as the desktop does.
         const QByteArray name = QGuiApplication::applicationName().toUtf8();
         const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
-        ca_context_change_props(context_,
-                                CA_PROP_APPLICATION_NAME, name.constData(),
-                                CA_PROP_APPLICATION_ID, id.constData(),
-                                CA_PROP_APPLICATION_ICON_NAME, id.constData(),
-                                nullptr);
-        if (ca_context_open(context_) != CA_SUCCESS) {
+        changeProps_(context_,
+                     CA_PROP_APPLICATION_NAME, name.constData(),
+                     CA_PROP_APPLICATION_ID, id.constData(),
+                     CA_PROP_APPLICATION_ICON_NAME, id.constData(),
+                     nullptr);
+        if (open_(context_) != CA_SUCCESS) {
             // No sound server now; the next ring tries again, as the session may have started one.
-            ca_context_destroy(context_);
+            destroy_(context_);
             context_ = nullptr;
             return false;
         }
         return true;
     }
 
-    // Both made at the first ring, so that start-up neither reads settings nor meets the server.
-    std::unique_ptr<EventSoundSetting> setting_;
+    std::optional<EventSoundSetting> setting_;
+    QLibrary canberra_{QStringLiteral("canberra"), 0};
+    decltype(&ca_context_create) create_ = nullptr;
+    decltype(&ca_context_change_props) changeProps_ = nullptr;
+    decltype(&ca_context_open) open_ = nullptr;
+    decltype(&ca_context_play) play_ = nullptr;
+    decltype(&ca_context_destroy) destroy_ = nullptr;
     ca_context* context_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 TForm1::TForm1()
 {
     Load<Ui::TForm1>(*this);
+    Edit1->SetMaxLength(static_cast<int>(FileNameCharacters));
     SetOnClick(Button1, std::bind_front(&TForm1::Button1Click, this));
     SetOnClick(Button2, std::bind_front(&TForm1::Button2Click, this));
 }
@@ -26,6 +27,6 @@ void TForm1::Button1Click(QObject* /*sender*/)
     const TBusyCursor busy;
     ReadNumbers(
         QFile::encodeName(Edit1->text()).toStdString(), Edit4->text().toStdString(),
-        [this](const std::string& text) { Edit2->setText(QString::fromStdString(text)); },
-        [this](const std::string& text) { Edit3->setText(QString::fromStdString(text)); });
+        [this](const std::string& text) { Edit2->SetText(QString::fromStdString(text)); },
+        [this](const std::string& text) { Edit3->SetText(QString::fromStdString(text)); });
 }

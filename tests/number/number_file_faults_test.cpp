@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using Events = std::vector<std::string>;
@@ -271,6 +273,29 @@ TEST_F(NumberFileFaults, ReadingMakesOneReadPerBufferNotOnePerRecord)
     const std::size_t buffersInFile = RecordsInFile / RecordsPerBuffer + 1;
     EXPECT_LE(*reads, buffersInFile + 1);
     EXPECT_EQ(*lengthQueries, 2u) << "the two record counts, and none for the at-end test";
+}
+
+// The kernel copies into a destination just past a page boundary several times more slowly on
+// some processors, and that is where malloc puts a block the buffer's size.
+TEST_F(NumberFileFaults, EveryReadFillsTheBufferFromAPageBoundary)
+{
+    const TSystemCalls real = RealSystemCalls();
+    const auto destinations = std::make_shared<std::vector<std::uintptr_t>>();
+    TSystemCalls recording = real;
+    recording.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
+        destinations->push_back(reinterpret_cast<std::uintptr_t>(buffer));
+        return real.readAt(descriptor, buffer, size, offset);
+    };
+    RequestOutcome outcome;
+    {
+        const ScopedSystemCalls faulty(recording);
+        outcome = RunRequest(path_, IntToStr(RecordsInFile));
+    }
+    EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    ASSERT_GT(destinations->size(), 1u) << "the file spans several buffers";
+    for (const std::uintptr_t destination : *destinations)
+        EXPECT_EQ(destination % pageSize, 0u) << "a read " << destination % pageSize << " bytes past a page boundary";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "leftovers.h"
 #include "request_outcome.h"
+#include "scoped_system_calls.h"
 #include "temporary_folder.h"
 #include "tests/common/record_bytes.h"
 
@@ -94,6 +95,23 @@ TEST(ReadNumbersFileName, OnlyTheFirstFiftyCharactersNameTheFile)
     const auto outcome = RunRequest(path + "€€€€€€€€€€", "1");
     EXPECT_EQ(outcome.events, (Events{"count 1", "result 779868", "beep"}));
     EXPECT_EQ(outcome.failure, "");
+}
+
+TEST(ReadNumbersFileName, BytesOfNoCharacterCountOneEachSoTheNameOpenedStaysShort)
+{
+    std::vector<std::string> opened;
+    TSystemCalls calls = RealSystemCalls();
+    calls.openFile = [&opened, open = calls.openFile](const char* path, int flags) {
+        opened.emplace_back(path);
+        return open(path, flags);
+    };
+    const ScopedSystemCalls recording(std::move(calls));
+
+    // One lead byte with ten thousand continuation bytes after it is no character at all.
+    const auto outcome = RunRequest("\xF0" + std::string(10000, '\x80'), "1");
+
+    EXPECT_EQ(opened, (std::vector<std::string>{"\xF0" + std::string(49, '\x80')}));
+    EXPECT_EQ(outcome.failure, "EInOutError 2 File not found");
 }
 
 } // namespace

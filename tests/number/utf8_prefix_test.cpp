@@ -20,9 +20,10 @@ struct PrefixCase {
     std::string expected; // the first 50 characters
 };
 
-TEST(Utf8Prefix, TakesFiftyCharactersNeverHalfOfOne)
+TEST(Utf8Prefix, TakesFiftyCharactersNeverHalfOfOneAndEachBrokenByteAsOne)
 {
-    const std::string ascii49 = Repeated("a", 49);
+    const std::string ascii48 = Repeated("a", 48);
+    const std::string ascii49 = ascii48 + "a";
     const PrefixCase rows[] = {
         {"empty", "", ""},
         {"shorter", "abc", "abc"},
@@ -33,6 +34,19 @@ TEST(Utf8Prefix, TakesFiftyCharactersNeverHalfOfOne)
         {"four_byte_character_last", ascii49 + "😀" + "tail", ascii49 + "😀"},
         {"four_byte_character_first_past", Repeated("a", 50) + "😀", Repeated("a", 50)},
         {"mixed_widths", Repeated("aè€😀", 20), Repeated("aè€😀", 12) + "aè"},
+        // Each byte that is not part of a well-formed sequence is a character of its own.
+        {"lead_byte_then_ten_thousand_continuation_bytes", "\xF0" + Repeated("\x80", 10000),
+         "\xF0" + Repeated("\x80", 49)},
+        {"two_byte_character_then_stray_continuation_bytes", "è" + Repeated("\x80", 100),
+         "è" + Repeated("\x80", 49)},
+        {"stray_continuation_bytes", Repeated("\x80", 60), Repeated("\x80", 50)},
+        {"overlong_forms", Repeated("\xC0\x80", 30), Repeated("\xC0\x80", 25)},
+        {"encoded_surrogates", Repeated("\xED\xA0\x80", 20), Repeated("\xED\xA0\x80", 16) + "\xED\xA0"},
+        {"past_the_last_code_point", Repeated("\xF4\x90\x80\x80", 20), Repeated("\xF4\x90\x80\x80", 12) + "\xF4\x90"},
+        {"bytes_that_never_start_a_character", Repeated("\xFE\xFF\xF5", 20), Repeated("\xFE\xFF\xF5", 16) + "\xFE\xFF"},
+        {"sequence_cut_short_by_a_letter", ascii48 + "\xE2\x82" + "abc", ascii48 + "\xE2\x82"},
+        {"sequence_cut_short_by_the_end", ascii49 + "\xF0\x9F\x98", ascii49 + "\xF0"},
+        {"well_formed_after_a_broken_byte", "\xFF" + ascii48 + "😀" + "tail", "\xFF" + ascii48 + "😀"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Utf8Prefix(row.text, 50), row.expected) << row.name;

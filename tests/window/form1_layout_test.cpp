@@ -52,14 +52,14 @@ void Form1LayoutTest::controls_data()
     QTest::newRow("Label7") << "QLabel" << QRect(120, 0, 167, 24) << "VELDRANO" << clLime << clBlack << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Label8") << "QLabel" << QRect(104, 24, 295, 24) << "Legge da File di numeri casuali" << clYellow << clNavy << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Label1") << "QLabel" << QRect(24, 64, 143, 24) << "File da leggere" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
-    QTest::newRow("Edit1") << "QLineEdit" << QRect(168, 64, 233, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
+    QTest::newRow("Edit1") << "TEdit" << QRect(168, 64, 233, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
     QTest::newRow("Label4") << "QLabel" << QRect(24, 96, 225, 24) << "Visualizza l'elemento N°" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
-    QTest::newRow("Edit4") << "QLineEdit" << QRect(248, 96, 57, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
+    QTest::newRow("Edit4") << "TEdit" << QRect(248, 96, 57, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
     QTest::newRow("Button1") << "TButton" << QRect(16, 120, 65, 33) << "LEGGI" << styles << clBlack << 16 << true << Qt::WhatsThisCursor;
     QTest::newRow("Label2") << "QLabel" << QRect(8, 152, 183, 24) << "N° Numeri Casuali=" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
-    QTest::newRow("Edit2") << "QLineEdit" << QRect(192, 152, 73, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
+    QTest::newRow("Edit2") << "TEdit" << QRect(192, 152, 73, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
     QTest::newRow("Label3") << "QLabel" << QRect(0, 200, 127, 24) << "Numero letto:" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
-    QTest::newRow("Edit3") << "QLineEdit" << QRect(128, 192, 177, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
+    QTest::newRow("Edit3") << "TEdit" << QRect(128, 192, 177, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
     QTest::newRow("Button2") << "TButton" << QRect(0, 240, 73, 25) << "<-- Esci" << styles << clBlack << 16 << false << Qt::BitmapCursor;
 }
 
@@ -160,9 +160,12 @@ void Form1LayoutTest::window_starts_at_its_place_with_its_caption_and_empty_fiel
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);
     QVERIFY(form.minimumSize() != form.maximumSize());
-    for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
+    for (TEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
-    QCOMPARE(form.Edit1->maxLength(), 50);
+    // Characters, the file name's only; the other fields take any length.
+    QCOMPARE(form.Edit1->MaxLength(), 50);
+    for (TEdit* edit : {form.Edit2, form.Edit3, form.Edit4})
+        QCOMPARE(edit->MaxLength(), 0);
 }
 
 void Form1LayoutTest::window_stands_on_the_button_face_where_the_theme_gives_windows_another()

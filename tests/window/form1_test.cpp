@@ -10,15 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -57,6 +60,8 @@ private slots:
     void failed_request_shows_the_box_and_the_window_works_after_data();
     void failed_request_shows_the_box_and_the_window_works_after();
     void file_name_field_takes_at_most_50_characters();
+    void result_field_shows_its_text_from_the_start_data();
+    void result_field_shows_its_text_from_the_start();
     void busy_cursor_while_the_request_runs_and_none_after_data();
     void busy_cursor_while_the_request_runs_and_none_after();
     void keys_press_only_the_focused_button_data();
@@ -73,6 +78,8 @@ private:
     }
     // Writes a number file into the test's folder; returns the name it is opened by from there.
     QString WriteNumbers(const QString& name, std::initializer_list<std::int32_t> numbers);
+    // A file of that many bytes, all zero, that takes no room on the disk.
+    QString WriteSparse(const QString& name, qint64 size);
 
     QTemporaryDir folder_;
     QString tenNumbers_;
@@ -84,6 +91,14 @@ QString Form1Test::WriteNumbers(const QString& name, std::initializer_list<std::
     const QByteArray bytes = QByteArray::fromStdString(RecordBytes(numbers));
     QFile file(folder_.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(file.fileName()));
+    return name;
+}
+
+QString Form1Test::WriteSparse(const QString& name, qint64 size)
+{
+    QFile file(folder_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
         qFatal("cannot write the fixture %s", qPrintable(file.fileName()));
     return name;
 }
@@ -217,6 +232,68 @@ void Form1Test::file_name_field_takes_at_most_50_characters()
     form_->Edit1->clear();
     QTest::keyClicks(form_->Edit1, QString(60, u'x'));
     QCOMPARE(form_->Edit1->text(), QString(50, u'x'));
+}
+
+namespace {
+
+// The first and the last column in which a field's rendering shows its text's red.
+std::pair<int, int> InkColumns(const QImage& field)
+{
+    int first = field.width(), last = -1;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            if (const QRgb pixel = field.pixel(x, y); qRed(pixel) - qGreen(pixel) > 60) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+} // namespace
+
+void Form1Test::result_field_shows_its_text_from_the_start_data()
+{
+    QTest::addColumn<QString>("fileName"); // empty: the file of ten numbers
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("count_of_a_1_GiB_file")
+        << WriteSparse("grande.bin", 4 * qint64(268435458)) << "1" << "Edit2" << "268435458";
+    QTest::newRow("smallest_number_beyond_the_end") << "" << "11" << "Edit3" << "-2147483648 (è l'ultimo)";
+}
+
+void Form1Test::result_field_shows_its_text_from_the_start()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, position);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+
+    const ModalBoxWatch boxes;
+    form_->Edit1->setText(fileName.isEmpty() ? tenNumbers_ : fileName);
+    form_->Edit4->setText(position);
+    Click(form_->Button1);
+    QCOMPARE(boxes.Boxes().size(), 0);
+
+    // text() is whole however the field scrolls: only the drawing shows which part a person reads.
+    auto* result = form_->findChild<QLineEdit*>(field);
+    QCOMPARE(result->text(), shown);
+    QVERIFY2(result->fontMetrics().horizontalAdvance(shown) > result->width(), "the text must be wider than its field");
+
+    // Three characters fit the field, so a field holding only them draws them from its left margin.
+    TForm1 reference;
+    auto* start = reference.findChild<QLineEdit*>(field);
+    start->setText(shown.left(3));
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    const QImage drawn = result->grab().toImage();
+    const QImage startDrawn = start->grab().toImage();
+    const auto [firstInk, lastInk] = InkColumns(startDrawn);
+    QVERIFY(firstInk < lastInk);
+    // Up to the middle of the three: where the fourth character follows, its shape may touch them.
+    const QRect firstCharacters(0, 0, (firstInk + lastInk) / 2, drawn.height());
+    QCOMPARE(drawn.copy(firstCharacters), startDrawn.copy(firstCharacters));
 }
 
 void Form1Test::busy_cursor_while_the_request_runs_and_none_after_data()

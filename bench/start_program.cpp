@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "start_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
 #include <system_error>
 
 extern char** environ;
@@ -31,15 +29,11 @@ std::string NameOf(const std::string& assignment)
 
 } // namespace
 
-pid_t StartChild(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                 int outputDescriptor)
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (outputDescriptor >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outputDescriptor, STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     auto argumentPointers = NullTerminated(arguments);
@@ -53,39 +47,13 @@ pid_t StartChild(const std::vector<std::string>& arguments, const std::vector<st
     return child;
 }
 
-int WaitForChild(pid_t child)
+int WaitForExit(pid_t child)
 {
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
             throw std::system_error(errno, std::generic_category(), "waitpid");
     return status;
-}
-
-std::string OutputOfChild(const std::vector<std::string>& arguments)
-{
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe2");
-    const pid_t child = StartChild(arguments, EnvironmentWith({}), pipeEnds[1]);
-    close(pipeEnds[1]);
-
-    std::string output;
-    char block[4096];
-    for (;;) {
-        const ssize_t count = read(pipeEnds[0], block, sizeof block);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        output.append(block, static_cast<std::size_t>(count));
-    }
-    close(pipeEnds[0]);
-
-    const int status = WaitForChild(child);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(arguments.at(0) + " failed: " + output);
-    return output;
 }
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& replacements,

@@ -1,0 +1,100 @@
+// Another desktop program that hands data to numeri, as a terminal or a file manager does:
+//   other_program clipboard TEXT    holds TEXT on the clipboard until its standard input closes
+//   other_program drag X Y URL...   shows a small window at (X, Y); a press on it drags the URLs, as a
+//                                   file manager drags files (the URLs also as text), offering to
+//                                   copy, move or link and proposing to move; prints the action
+//                                   the drop took ("copy", "move", "link" or "ignore")
+// Each prints "ready" once the other side may start, and runs until its standard input closes: the
+// target of a drop fetches the data after the drag has ended, as from a file manager still running.
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <QWindow>
+#include <QWidget>
+
+#include <cstdio>
+#include <utility>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+
+const char* ActionName(Qt::DropAction action)
+{
+    switch (action) {
+    case Qt::CopyAction:
+        return "copy";
+    case Qt::MoveAction:
+        return "move";
+    case Qt::LinkAction:
+        return "link";
+    default:
+        return "ignore";
+    }
+}
+
+class DragSource : public QWidget {
+public:
+    explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        auto* data = new QMimeData;
+        data->setUrls(urls_);
+        QStringList texts;
+        for (const QUrl& url : urls_)
+            texts << url.toString();
+        data->setText(texts.join(u'\n'));
+        // On the heap, as Qt asks: the drop's target fetches the data from it after exec returns.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+        std::printf("%s\n", ActionName(action));
+        std::fflush(stdout);
+    }
+
+private:
+    QList<QUrl> urls_;
+};
+
+void Ready()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == "clipboard") {
+        QApplication::clipboard()->setText(arguments[1]);
+        Ready();
+        return application.exec();
+    }
+    if (arguments.size() >= 4 && arguments[0] == "drag") {
+        QList<QUrl> urls;
+        for (const QString& url : arguments.mid(3))
+            urls << QUrl(url);
+        DragSource source(urls);
+        source.setWindowTitle(QStringLiteral("other program"));
+        source.setGeometry(arguments[1].toInt(), arguments[2].toInt(), 80, 60);
+        source.show();
+        while (!source.windowHandle() || !source.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Ready();
+        return application.exec();
+    }
+    std::fprintf(stderr, "usage: other_program clipboard TEXT | drag X Y URL...\n");
+    return EXIT_FAILURE;
+}

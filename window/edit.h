@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+
+// The platform's one-line edit field. However text comes in (typed, pasted, dropped, or set whole
+// with setText, as the accessibility bridge does), only its first line goes in, and a field with a
+// MaxLength holds no more than that many characters: code points, as the core counts them, never
+// half of one. A file dropped from a file manager gives its local path.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    // The most characters that come into the field; 0, the default, for no limit.
+    int MaxLength() const;
+    void SetMaxLength(int characters);
+
+    // Sets the text as the program does, shown from its start as on the platform; after setText
+    // alone a text longer than the field shows its end, as the caret is left there.
+    void SetText(const QString& text);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class IncomingText;
+    IncomingText* incoming_;
+};
