@@ -66,8 +66,9 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 
-// The busy cursor over every window of the application while it lives, as over a request that
-// keeps the loop from running: it reaches the screen at once, without the loop.
+// The busy cursor over every window of the application while it lives, for a request that keeps
+// the loop from running. On X11 it reaches the screen at once all the same: Qt's X plugin sends a
+// cursor change as it is made. On Wayland Qt hands requests to the compositor from the loop.
 class TBusyCursor {
 public:
     TBusyCursor();
