@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 
 #include <wayland-client.h>
@@ -57,7 +58,9 @@ TApplication::TApplication(char* programName)
     setApplicationName(title_);
     // Desktops that go by application id match the window to its menu entry and icon by this.
     setDesktopFileName(QStringLiteral(NUMERI_APP_ID));
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // The resource names carry no suffix, so the format is named: left to guess it, Qt would read
+    // the whole MIME database at every start.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON"), "PNG")));
 }
 
 TApplication::~TApplication()
