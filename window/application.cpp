@@ -3,12 +3,12 @@
 #include "number/exceptions.h"
 #include "number/message_beep.h"
 #include "window/desktop_bell.h"
+#include "window/resource_picture.h"
 
 #include <QByteArrayList>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPointer>
 
 #include <wayland-client.h>
@@ -58,9 +58,7 @@ TApplication::TApplication(char* programName)
     setApplicationName(title_);
     // Desktops that go by application id match the window to its menu entry and icon by this.
     setDesktopFileName(QStringLiteral(NUMERI_APP_ID));
-    // The resource names carry no suffix, so the format is named: left to guess it, Qt would read
-    // the whole MIME database at every start.
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON"), "PNG")));
+    setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/MAINICON"))));
 }
 
 TApplication::~TApplication()

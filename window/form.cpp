@@ -1,10 +1,10 @@
 #include "window/form.h"
 
 #include "window/application.h"
+#include "window/resource_picture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPixmap>
 #include <QVariant>
 
 #include <exception>
@@ -24,7 +24,7 @@ std::optional<QCursor> ScreenCursor(QStringView name)
     if (name == u"crHelp")
         return QCursor(Qt::WhatsThisCursor);
     if (name == u"crHSplit")
-        return QCursor(QPixmap(QStringLiteral(":/crHSplit")), 16, 14);
+        return QCursor(ResourcePicture(QStringLiteral(":/crHSplit")), 16, 14);
     return std::nullopt;
 }
 
