@@ -3,6 +3,7 @@
 #include "number/exceptions.h"
 #include "number/message_beep.h"
 #include "window/desktop_bell.h"
+#include "window/library_function.h"
 #include "window/resource_picture.h"
 
 #include <QByteArrayList>
@@ -29,10 +30,17 @@ bool WaylandReachable()
     // A connection the compositor handed over can be taken only once, and it is Qt's to take.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return true;
-    wl_display* display = wl_display_connect(nullptr);
+    // Loaded only where a compositor is to be asked: linked, the client library and libffi would
+    // load at every start, on X11 too. Without the library Qt's Wayland plugin cannot run either.
+    QLibrary client(QStringLiteral("wayland-client"), 0);
+    const auto connect = Resolve<decltype(wl_display_connect)>(client, "wl_display_connect");
+    const auto disconnect = Resolve<decltype(wl_display_disconnect)>(client, "wl_display_disconnect");
+    if (!connect || !disconnect)
+        return false;
+    wl_display* display = connect(nullptr);
     if (!display)
         return false;
-    wl_display_disconnect(display);
+    disconnect(display);
     return true;
 }
 

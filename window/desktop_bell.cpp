@@ -4,6 +4,10 @@
 #include <canberra.h>
 #include <gio/gio.h>
 
+// Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they would
+// load a dozen libraries at every start, on X11 too, where the bell needs neither.
+#include "window/library_function.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -12,15 +16,6 @@
 #include <optional>
 
 namespace {
-
-// Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they would
-// load a dozen libraries at every start, on X11 too, where the bell needs neither. Their headers
-// give the functions' types.
-template <class Function>
-Function* Resolve(QLibrary& library, const char* name)
-{
-    return reinterpret_cast<Function*>(library.resolve(name));
-}
 
 // The user's event sounds where the desktop keeps them in GSettings, as GNOME does: the switch
 // and the sound theme that GTK programs hand to canberra. Without GIO or that schema: on, and
