@@ -4,7 +4,9 @@
 #include "window/resource_picture.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <exception>
@@ -28,6 +30,27 @@ std::optional<QCursor> ScreenCursor(QStringView name)
     return std::nullopt;
 }
 
+// A style sheet's font names the layout's own face first and then the faces to stand in for it.
+// Where this machine lacks a face named ahead of others, Qt asks fontconfig which faces could
+// replace it, and then which could replace the face it goes on to take: some 5 M instructions at
+// every start. Named only where the machine has it, the same face is drawn, and found at once.
+QString WithoutAbsentFaces(const QString& styleSheet)
+{
+    static const QRegularExpression faceAheadOfOthers(QStringLiteral("\"([^\"]+)\"\\s*,\\s*"));
+    QString kept;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& face : faceAheadOfOthers.globalMatch(styleSheet)) {
+        // Qt looks a face up by its name in its own font database, where one this machine has
+        // comes with its styles. hasFamily would also ask fontconfig's aliases, which that lookup
+        // does not, at 1 M instructions a call.
+        if (!QFontDatabase::styles(face.captured(1)).isEmpty())
+            continue;
+        kept += QStringView(styleSheet).sliced(from, face.capturedStart() - from);
+        from = face.capturedEnd();
+    }
+    return kept += QStringView(styleSheet).sliced(from);
+}
+
 } // namespace
 
 void SetOnClick(QAbstractButton* button, TNotifyEvent handler)
@@ -45,6 +68,13 @@ void SetOnClick(QAbstractButton* button, TNotifyEvent handler)
 
 void TForm::Loaded()
 {
+    // Before any control is polished, which looks its face up.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString styleSheet = WithoutAbsentFaces(control->styleSheet());
+        if (styleSheet != control->styleSheet())
+            control->setStyleSheet(styleSheet);
+    }
+
     // A form stands on the button face, not on the window colour that desktop themes may set apart.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);

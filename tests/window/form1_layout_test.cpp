@@ -4,10 +4,16 @@
 #include "test_main.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -18,6 +24,40 @@ const QColor clAqua(0, 255, 255), clLime(0, 255, 0), clYellow(255, 255, 0), clNa
 QColor PaintedAt(QWidget* control, QPoint point)
 {
     return control->grab().toImage().pixelColor(point);
+}
+
+// A TrueType face under another family name: its family and full names in the name table are
+// overwritten in place, which the new name must not outgrow. Empty where it would.
+QByteArray RenamedFace(const QString& fontFile, const QString& family)
+{
+    QFile file(fontFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray face = file.readAll();
+    const auto u16 = [&face](qsizetype at) { return qsizetype(qFromBigEndian<quint16>(face.constData() + at)); };
+    const auto u32 = [&face](qsizetype at) { return qsizetype(qFromBigEndian<quint32>(face.constData() + at)); };
+    for (qsizetype table = 12; table < 12 + 16 * u16(4); table += 16) {
+        if (face.sliced(table, 4) != "name")
+            continue;
+        const qsizetype names = u32(table + 8), strings = names + u16(names + 4);
+        for (qsizetype record = names + 6; record < names + 6 + 12 * u16(names + 2); record += 12) {
+            // 1: family, 4: full name, 16: typographic family.
+            if (const qsizetype id = u16(record + 6); id != 1 && id != 4 && id != 16)
+                continue;
+            // Macintosh names take a byte a character, the others UTF-16 big-endian.
+            QByteArray text = family.toLatin1();
+            if (u16(record) != 1) {
+                text.clear();
+                for (const QChar character : family)
+                    text.append(char(character.unicode() >> 8)).append(char(character.unicode() & 0xFF));
+            }
+            if (text.size() > u16(record + 8))
+                return {};
+            std::memcpy(face.data() + strings + u16(record + 10), text.constData(), text.size());
+            qToBigEndian<quint16>(quint16(text.size()), face.data() + record + 8);
+        }
+    }
+    return face;
 }
 
 } // namespace
@@ -33,6 +73,7 @@ private slots:
     void window_starts_at_its_place_with_its_caption_and_empty_fields();
     void window_stands_on_the_button_face_where_the_theme_gives_windows_another();
     void each_field_is_named_by_its_label();
+    void layout_face_is_drawn_where_this_machine_has_it();
     void hsplit_cursor_is_our_picture_with_its_hot_spot();
     void icon_is_a_32_pixel_picture_in_16_colours();
 };
@@ -195,6 +236,25 @@ void Form1LayoutTest::each_field_is_named_by_its_label()
     };
     for (const auto& [field, name] : fields)
         QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
+}
+
+void Form1LayoutTest::layout_face_is_drawn_where_this_machine_has_it()
+{
+    // Our machines lack "MS Sans Serif", which every control names first; a bold face under its
+    // name stands in for a machine that has it.
+    const int face = QFontDatabase::addApplicationFontFromData(
+        RenamedFace(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
+                    QStringLiteral("MS Sans Serif")));
+    QVERIFY(face >= 0);
+    const auto removeFace = qScopeGuard([face] { QFontDatabase::removeApplicationFont(face); });
+    QCOMPARE(QFontDatabase::applicationFontFamilies(face), QStringList("MS Sans Serif"));
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (QWidget* control : form.findChildren<QWidget*>())
+        QVERIFY2(QFontInfo(control->font()).family() == QStringLiteral("MS Sans Serif"),
+                 qPrintable(control->objectName() + u' ' + QFontInfo(control->font()).family()));
 }
 
 void Form1LayoutTest::hsplit_cursor_is_our_picture_with_its_hot_spot()
