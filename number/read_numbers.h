@@ -12,6 +12,7 @@ constexpr std::size_t FileNameCharacters = 50;
 
 // Opens the number file named by the first FileNameCharacters characters of fileNameText, shows
 // its record count through setCountText, reads up to the record at positionText and shows it
-// through setResultText, then beeps. Any failure leaves as an EInOutError or EConvertError, with the file closed.
+// through setResultText, then beeps. Any failure leaves as an EInOutError or EConvertError, with the
+// file closed.
 void ReadNumbers(std::string_view fileNameText, std::string_view positionText,
                  const TextSetter& setCountText, const TextSetter& setResultText);
