@@ -141,12 +141,15 @@ class Benchmarks:
                           table.ratio(window / dd), "<= 1.2x", window / dd <= 1.2)
 
     def start_up(self):
-        output = subprocess.run([self.tools.startup_bench, self.tools.numeri, self.tools.minimal_qt_window],
-                                check=True, capture_output=True, text=True).stdout
+        # As on a desktop, both programs find a session bus. Without one, Qt runs dbus-launch at every
+        # start of either, and that helper's time would be measured along with the program's.
+        output = subprocess.run(["dbus-run-session", "--", self.tools.startup_bench, self.tools.numeri,
+                                 self.tools.minimal_qt_window], check=True, capture_output=True, text=True).stdout
         samples = json.loads(output)
         numeri, minimal = samples["numeri"], samples["minimal"]
         self.table.heading(f"Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb "
-                           f"{samples['display']}; medians of {samples['repetitions']} interleaved runs")
+                           f"{samples['display']} and a session bus; medians of {samples['repetitions']} "
+                           f"interleaved runs")
         for name, key, format in [("start to window mapped", "seconds_to_mapped", table.seconds),
                                   ("resident memory of the idle window (VmRSS)", "idle_resident_kib",
                                    table.mebibytes)]:
