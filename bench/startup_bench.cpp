@@ -22,7 +22,10 @@
 
 namespace {
 
-constexpr int repetitions = 15;
+// On a shared machine one start of the same program takes from under 40 to over 100 ms, and the
+// medians of 15 runs put the same two programs anywhere from 1.0x to 1.3x apart; fifty runs narrow
+// that to about 0.05 either side.
+constexpr int repetitions = 50;
 constexpr auto mapTimeout = std::chrono::seconds(30);
 constexpr auto idleSamplingInterval = std::chrono::milliseconds(25);
 constexpr int idleSamplesNeeded = 8;
