@@ -59,7 +59,9 @@ class DesktopSession:
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": home,
             "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
+            # The whole locale, so no LC_* of the caller's (LC_ALL=C on a build machine) reaches the
+            # tools this process starts, which would then not type a character outside ASCII.
+            "LC_ALL": "C.UTF-8",
             "XCURSOR_PATH": self.path("no-cursor-themes"),
             "GSETTINGS_BACKEND": "memory",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
