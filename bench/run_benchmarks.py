@@ -27,7 +27,9 @@ MEBIBYTE = 1024 * 1024
 LARGE_FILES = {"numbers-1GiB": 1024 * MEBIBYTE, "numbers-4GiB": 4096 * MEBIBYTE}
 SMALL_FILE, SMALL_BYTES = "numbers-16MiB", 16 * MEBIBYTE
 LARGEST_FILE = "numbers-4GiB"
-LIMIT_REPETITIONS = 15
+# Many short repetitions: a burst of another program's disk traffic then spoils a few of them, not the
+# median.
+LIMIT_REPETITIONS = 30
 WARM_ROUNDS, WARM_RUNS = 3, 10
 EVICTED_ROUNDS, EVICTED_RUNS = 5, 4
 WINDOW_RUNS = 40
@@ -85,7 +87,7 @@ class Benchmarks:
 
     def limit_in_process(self):
         output = self.shown([self.tools.read_numbers_benchmark, *LARGE_FILES, "--benchmark_format=json",
-                             "--benchmark_min_time=0.05", f"--benchmark_repetitions={LIMIT_REPETITIONS}",
+                             "--benchmark_min_time=0.02", f"--benchmark_repetitions={LIMIT_REPETITIONS}",
                              "--benchmark_enable_random_interleaving=true",
                              "--benchmark_report_aggregates_only=true"])
         times = {}
