@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -20,7 +21,7 @@ using Piece = TemporaryFolder::Piece;
 struct FileShape {
     std::string name;
     std::uint64_t length;
-    std::vector<Piece> pieces; // in order, apart; the rest of the file reads as zeros
+    std::vector<Piece> pieces; // apart from each other; the rest of the file reads as zeros
 };
 
 unsigned char ByteAt(const FileShape& file, std::uint64_t offset)
@@ -32,19 +33,24 @@ unsigned char ByteAt(const FileShape& file, std::uint64_t offset)
     return 0;
 }
 
-// The four bytes at offset, least significant first. nextPiece is the first piece that does not
-// end before offset; the pieces are looked at only where one is near, so that a thousand million
-// records of zeros go by quickly.
-std::int32_t RecordAt(const FileShape& file, std::uint64_t offset, std::size_t& nextPiece)
+// The four bytes at offset, least significant first.
+std::int32_t RecordAt(const FileShape& file, std::uint64_t offset)
 {
-    while (nextPiece < file.pieces.size() && file.pieces[nextPiece].offset + file.pieces[nextPiece].bytes.size() <= offset)
-        ++nextPiece;
-    if (nextPiece == file.pieces.size() || offset + 4 <= file.pieces[nextPiece].offset)
-        return 0;
     std::uint32_t bits = 0;
     for (std::uint64_t byte = offset; byte < offset + 4; ++byte)
         bits |= std::uint32_t{ByteAt(file, byte)} << 8 * (byte - offset);
     return static_cast<std::int32_t>(bits);
+}
+
+// The first byte at or after offset that a piece holds; the length when none does.
+std::uint64_t NextWrittenByte(const FileShape& file, std::uint64_t offset)
+{
+    std::uint64_t next = file.length;
+    for (const auto& piece : file.pieces) {
+        if (piece.offset + piece.bytes.size() > offset)
+            next = std::min(next, std::max(piece.offset, offset));
+    }
+    return next;
 }
 
 // Requests made the slow way: every record read, one at a time from the first, each pass making the
@@ -56,21 +62,29 @@ std::int32_t RecordAt(const FileShape& file, std::uint64_t offset, std::size_t& 
 // smaller one stopped in, so one reading from the start serves them all.
 std::vector<RequestOutcome> RecordByRecordOutcomes(const FileShape& file, const std::vector<std::int32_t>& positions)
 {
-    const std::uint64_t count = file.length / 4;
+    const std::uint64_t length = file.length;
+    const std::uint64_t count = length / 4;
     std::uint64_t byte = 0; // where the next read starts
     std::int32_t recordsRead = 0;
     std::int32_t number = 0;
     bool failed = false;
-    std::size_t nextPiece = 0;
+    // A record that ends by this byte is zeros, known without a look at the pieces: so a thousand
+    // million of them go by in a second or two.
+    std::uint64_t writtenFrom = NextWrittenByte(file, 0);
     std::vector<RequestOutcome> outcomes;
     for (const std::int32_t position : positions) {
-        while (!failed && byte < file.length && recordsRead < position) {
+        while (!failed && byte < length && recordsRead < position) {
             ++recordsRead;
-            if (file.length - byte < 4) {
+            if (length - byte < 4) {
                 failed = true;
                 break;
             }
-            number = RecordAt(file, byte, nextPiece);
+            if (byte + 4 <= writtenFrom) {
+                number = 0;
+            } else {
+                number = RecordAt(file, byte);
+                writtenFrom = NextWrittenByte(file, byte + 4);
+            }
             byte += 4;
         }
 
