@@ -3,6 +3,7 @@
 import os
 import select
 import subprocess
+import time
 
 TOOLS_DIRECTORY = os.environ.get("NUMERI_E2E_TOOLS", "")
 
@@ -87,14 +88,37 @@ class CursorWatch:
 
     def __enter__(self):
         self._process = subprocess.Popen([tool("x_cursor_image"), "watch"], stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE, text=True)
-        if self._process.stdout.readline().strip() != "ready":
+                                         stdout=subprocess.PIPE)
+        self._lines = []
+        self._unread = b""
+        self._read_until(lambda: self._lines, "x_cursor_image to start watching")
+        if self._lines.pop(0) != "ready":
             raise RuntimeError("x_cursor_image did not start watching")
         return self
 
+    def wait_for(self, cursor):
+        """Waits until the screen has shown `cursor` since the watch began."""
+        self._read_until(lambda: any(Cursor(line).digest == cursor.digest for line in self._lines),
+                         f"the screen to show {cursor}")
+
+    def _read_until(self, condition, what, timeout=10):
+        # Straight from the pipe, line by line as they come: select would not see lines that a
+        # buffered reader had already taken in.
+        deadline = time.monotonic() + timeout
+        while not condition():
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([self._process.stdout], [], [], remaining)[0]:
+                raise AssertionError(f"timed out waiting for {what}")
+            chunk = os.read(self._process.stdout.fileno(), 4096)
+            if not chunk:
+                raise RuntimeError("x_cursor_image ended")
+            *complete, self._unread = (self._unread + chunk).split(b"\n")
+            self._lines += [line.decode() for line in complete]
+
     def __exit__(self, *exception):
         self._process.stdin.close()
-        self.shown = [Cursor(line) for line in self._process.stdout.read().splitlines()]
+        rest = (self._unread + self._process.stdout.read()).decode().splitlines()
+        self.shown = [Cursor(line) for line in self._lines + rest]
         self._process.wait()
         self._process.stdout.close()
 
