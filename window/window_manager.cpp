@@ -111,17 +111,27 @@ bool WaitForProperty(const XConnection& connection, xcb_window_t window, xcb_ato
     }
 }
 
+// Qt's own connection to the X server, where Qt opens its windows on one.
+xcb_connection_t* QtConnection()
+{
+    // The offscreen platform answers as an X11 application too, without a connection.
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 std::optional<QMargins> WindowManagerFrame(QWindow& window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* const qt = QtConnection();
+    if (!qt)
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
     // Qt makes the window and its hints on its own connection: they must have reached the server
     // before the window manager, or this connection, looks at the window.
-    std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
 
     const XConnection connection;
     if (!connection || connection.WindowManagerCheck() == XCB_NONE)
@@ -158,7 +168,7 @@ std::optional<QMargins> WindowManagerFrame(QWindow& window)
 
 QByteArray WindowManagerName()
 {
-    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (!QtConnection())
         return {};
     const XConnection connection;
     if (!connection)
