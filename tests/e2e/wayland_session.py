@@ -9,11 +9,10 @@ import os
 import socket
 import time
 
-from desktop_session import DesktopSession
+from desktop_session import START_TIMEOUT, DesktopSession
 
 COMPOSITOR_SOCKET = "wayland-numeri"
 SOUND_SERVER_SOCKET = "pulse-native"
-START_TIMEOUT = 10
 
 
 class WaylandSession(DesktopSession):

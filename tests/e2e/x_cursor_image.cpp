@@ -3,9 +3,10 @@
 // pixels, DIGEST names its picture. If the cursor does not change within ten seconds it prints
 // the one shown then, and the test judges it.
 //
-// With a cursor-font glyph number as third argument, the bare root window first gets that glyph
-// as its cursor, so a test can compare a program's cursor with a standard X one; (X, Y) must then
-// lie on the root window outside every other window.
+// With a cursor-font glyph number as third argument, (X, Y) is first covered by a window of the
+// tool's own with that glyph as its cursor, so a test can compare a program's cursor with a
+// standard X one. (The root window's own cursor is the window manager's to change, whenever it
+// likes.) Once the tool ends, the pointer is over whatever lies at (X, Y) again.
 //
 // With "watch" as the one argument it moves nothing: it prints "ready", then each cursor the
 // screen shows from then on, one line each as above, until its standard input closes.
@@ -83,6 +84,21 @@ void WatchCursors(Display* display, int fixesEventBase)
     }
 }
 
+// Maps a one-pixel window at (x, y), above every other and out of the window manager's hands,
+// that shows the cursor font's glyph.
+void CoverWithGlyph(Display* display, Window root, int x, int y, unsigned glyph)
+{
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.cursor = XCreateFontCursor(display, glyph);
+    attributes.event_mask = StructureNotifyMask;
+    const Window cover = XCreateWindow(display, root, x, y, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                       CWOverrideRedirect | CWCursor | CWEventMask, &attributes);
+    XMapRaised(display, cover);
+    for (XEvent event; XWindowEvent(display, cover, StructureNotifyMask, &event), event.type != MapNotify;) {
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,7 +123,7 @@ int main(int argc, char** argv)
         return EXIT_SUCCESS;
     }
     if (argc == 4)
-        XDefineCursor(display, root, XCreateFontCursor(display, static_cast<unsigned>(std::stoul(argv[3]))));
+        CoverWithGlyph(display, root, std::stoi(argv[1]), std::stoi(argv[2]), static_cast<unsigned>(std::stoul(argv[3])));
     XWarpPointer(display, None, root, 0, 0, 0, 0, std::stoi(argv[1]), std::stoi(argv[2]));
     XSync(display, False);
     WaitForCursorChange(display, fixesEventBase);

@@ -75,11 +75,12 @@ def cursor_digest(pixels):
     return format(digest, "x")
 
 
-def cursor_at(x, y, root_font_glyph=None):
-    """Moves the pointer to (x, y) and returns the cursor shown there once it has changed."""
+def cursor_at(x, y, font_glyph=None):
+    """Moves the pointer to (x, y) and returns the cursor shown there once it has changed; with a
+    cursor font glyph, the one X shows for that glyph."""
     command = [tool("x_cursor_image"), str(x), str(y)]
-    if root_font_glyph is not None:
-        command.append(str(root_font_glyph))
+    if font_glyph is not None:
+        command.append(str(font_glyph))
     return Cursor(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
 
 
@@ -98,6 +99,42 @@ class CursorWatch:
         self.shown = [Cursor(line) for line in self._process.stdout.read().splitlines()]
         self._process.wait()
         self._process.stdout.close()
+
+
+def window_property(window, name):
+    """A property of an X window ("root" for the root window) as xprop shows its values, each a
+    string; None where the window does not have it."""
+    where = ["-root"] if window == "root" else ["-id", str(window)]
+    shown = subprocess.run(["xprop", *where, "-notype", name], check=True, capture_output=True,
+                           text=True).stdout.strip()
+    # "NAME = a, b, c" for most types, "NAME: window id # 0x..." for a window.
+    for separator in (" = ", ": window id # "):
+        if separator in shown:
+            return shown.split(separator, 1)[1].split(", ")
+    return None
+
+
+def _tree(window):
+    shown = subprocess.run(["xwininfo", "-tree", "-id", str(window)], check=True, capture_output=True,
+                           text=True).stdout
+    ids = {line.split(":")[0].strip(): line.split()[3] for line in shown.splitlines()
+           if line.strip().startswith(("Root window id:", "Parent window id:"))}
+    return ids["Root window id"], ids["Parent window id"]
+
+
+def outer_frame(window):
+    """The window's outermost window below the root, as the X server places it: the frame a window
+    manager reparented it into, or the window itself where none did. (x, y, width, height), the
+    border included."""
+    root, parent = _tree(window)
+    while int(parent, 0) != int(root, 0):
+        window, (root, parent) = parent, _tree(parent)
+    shown = subprocess.run(["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True).stdout
+    values = {line.split(":")[0].strip(): int(line.split(":")[1]) for line in shown.splitlines()
+              if line.strip().startswith(("Absolute upper-left", "Width:", "Height:", "Border width:"))}
+    border = values["Border width"]
+    return (values["Absolute upper-left X"] - border, values["Absolute upper-left Y"] - border,
+            values["Width"] + 2 * border, values["Height"] + 2 * border)
 
 
 def close_window(window):
