@@ -1,23 +1,46 @@
-"""The window's place and size are those of its outer frame, 441 x 300 at (214, 221), whatever frame
-the window manager draws, as the window manager and the X server tell them. Without a window
-manager nothing draws a frame, and the window keeps the client area a classic frame would leave."""
+"""The frames a window manager draws: the window's place and size are those of its outer frame,
+441 x 300 at (214, 221), whatever frame it is, and the error box is framed as a dialog, with its
+title whole and no button but a close button, as the window manager, the X server and the screen
+tell them. Without a window manager nothing draws a frame, and the window keeps the client area a
+classic frame would leave."""
 
+import subprocess
 import unittest
 
-from numeri_program import ROLES, extents, wait_until
-from numeri_test_case import NumeriTestCase
-from x_tools import outer_frame, window_property
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+from numeri_program import ROLES, extents, wait_until  # noqa: E402
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
+from screen_image import ScreenImage  # noqa: E402
+from title_bar import read_title_bar  # noqa: E402
+from x_tools import outer_frame, screenshot, window_property, xdotool  # noqa: E402
 
 STORED_OUTER_FRAME = (214, 221, 441, 300)
 CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
+MINIMISE_AND_MAXIMISE = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+MOTIF_DECORATIONS = 0x2  # the flag that says the hints' third value, the decorations, holds
 
 
 class FrameTest(NumeriTestCase):
-    def frame_extents(self):
+    def frame_extents(self, window=None):
         """Left, right, top and bottom of the frame, as the window manager publishes them."""
-        published = wait_until(lambda: window_property(self.program.x_window, "_NET_FRAME_EXTENTS"),
+        published = wait_until(lambda: window_property(window or self.program.x_window, "_NET_FRAME_EXTENTS"),
                                "the window manager's frame extents")
         return tuple(map(int, published))
+
+    def show_error_box(self):
+        self.program.type_into("Edit1", "missing.bin")
+        self.program.type_into("Edit4", "1")
+        self.program.press("Button1")
+        box = self.program.wait_for_error_box()
+        found = lambda: subprocess.run(  # noqa: E731
+            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.program.process.pid), "--name",
+             f"^{box.title}$"], capture_output=True, text=True).stdout.split()
+        (window,) = wait_until(found, "the box on the X display")
+        return box, window
 
     def test_the_outer_frame_has_the_stored_place_and_size_and_every_control_shows_whole(self):
         self.start()
@@ -39,6 +62,50 @@ class FrameTest(NumeriTestCase):
                                 and y <= top and top + control_height <= y + height,
                                 f"{control} at {left, top, control_width, control_height} "
                                 f"outside the client area {client}")
+
+
+    def test_the_error_box_has_its_title_whole_and_a_close_button_alone(self):
+        if not self.session.window_manager:
+            self.skipTest("without a window manager nothing frames the box")
+        self.start(cwd=self.session.directory)
+        rows = [
+            # name, keys that close the box (none: its close button)
+            ("escape", "Escape"),
+            ("enter", "Return"),
+            ("close_button", None),
+        ]
+        for name, keys in rows:
+            with self.row(name):
+                box, window = self.show_error_box()
+                left, right, top, bottom = self.frame_extents(window)
+                x, y, width, _ = outer_frame(window)
+                # The title bar is whatever stands above the box's icon, text and button.
+                content_top = min(extents(part)[1] for part in self.program._descendants(box.accessible)
+                                  if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON))
+                title_bar_height = top + content_top - extents(box.accessible)[1]
+                picture = ScreenImage(screenshot(self.session.path("box.ppm")))
+                title_bar = read_title_bar(picture, (x, y, width, title_bar_height),
+                                           f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm")
+                self.assertEqual(title_bar.title, box.title, f"frame {left, right, top, bottom}")
+                if top:
+                    # The window manager draws the title bar, with the buttons it offers: neither of these.
+                    offered = set(window_property(window, "_NET_WM_ALLOWED_ACTIONS"))
+                    self.assertEqual(offered & MINIMISE_AND_MAXIMISE, set())
+                else:
+                    # The box draws its own, and the window manager none.
+                    flags, _, decorations, *_ = (int(value, 0) for value in window_property(window, "_MOTIF_WM_HINTS"))
+                    self.assertEqual((bool(flags & MOTIF_DECORATIONS), decorations), (True, 0))
+                    self.assertEqual(len(title_bar.buttons), 1, f"buttons right of the title at {title_bar.buttons}")
+
+                if keys:
+                    self.program.key(keys)
+                else:
+                    # Whoever draws the title bar, its rightmost button is the close button.
+                    close_left, close_right = title_bar.buttons[-1]
+                    xdotool("mousemove", (close_left + close_right) // 2, title_bar.middle, "click", "1")
+                wait_until(lambda: self.program.error_box() is None, "the box to close")
+                wait_until(self.program.window_active, "the window to get the activation back")
+                self.assertIsNone(self.program.process.poll(), "the program ended")
 
 
 if __name__ == "__main__":
