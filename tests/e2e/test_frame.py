@@ -84,7 +84,7 @@ class FrameTest(NumeriTestCase):
                                   if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON))
                 title_bar_height = top + content_top - extents(box.accessible)[1]
                 picture = ScreenImage(screenshot(self.session.path("box.ppm")))
-                title_bar = read_title_bar(picture, (x, y, width, title_bar_height),
+                title_bar = read_title_bar(picture, (x + left, y, width - left - right, title_bar_height),
                                            f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm")
                 self.assertEqual(title_bar.title, box.title, f"frame {left, right, top, bottom}")
                 if top:
