@@ -4,6 +4,7 @@ title whole and no button but a close button, as the window manager, the X serve
 tell them. Without a window manager nothing draws a frame, and the window keeps the client area a
 classic frame would leave."""
 
+import os
 import subprocess
 import unittest
 
@@ -20,6 +21,9 @@ from x_tools import outer_frame, screenshot, window_property, xdotool  # noqa: E
 
 STORED_OUTER_FRAME = (214, 221, 441, 300)
 CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
+# The lowest control, "<-- Esci", ends this far down the client area.
+LOWEST_CONTROL_BOTTOM = 265
+DEFAULT_THEME, THICK_THEME = "Clearlooks", "Clearlooks-3.4"
 MINIMISE_AND_MAXIMISE = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
 MOTIF_DECORATIONS = 0x2  # the flag that says the hints' third value, the decorations, holds
 
@@ -42,27 +46,56 @@ class FrameTest(NumeriTestCase):
         (window,) = wait_until(found, "the box on the X display")
         return box, window
 
-    def test_the_outer_frame_has_the_stored_place_and_size_and_every_control_shows_whole(self):
-        self.start()
-        if self.session.window_manager:
-            left, right, top, bottom = self.frame_extents()
-            x, y, width, height = STORED_OUTER_FRAME
-            self.assertEqual(outer_frame(self.program.x_window), STORED_OUTER_FRAME,
-                             f"frame {left, right, top, bottom}")
-            client = (x + left, y + top, width - left - right, height - top - bottom)
-        else:
-            self.assertEqual(outer_frame(self.program.x_window), CLIENT_AREA_WITHOUT_A_FRAME)
-            client = CLIENT_AREA_WITHOUT_A_FRAME
-        self.assertEqual(extents(self.program.window), client)
-        x, y, width, height = client
-        for control in ROLES:
-            with self.row(control):
-                left, top, control_width, control_height = self.program.extents(control)
-                self.assertTrue(x <= left and left + control_width <= x + width
-                                and y <= top and top + control_height <= y + height,
-                                f"{control} at {left, top, control_width, control_height} "
-                                f"outside the client area {client}")
+    def thicken_openbox_captions(self):
+        """Openbox's captions in a 22-point face, thicker than mutter's 37 pixels, until the test ends."""
+        config = self.session.path("home", ".config", "openbox", "rc.xml")
+        os.makedirs(os.path.dirname(config), exist_ok=True)
+        faces = "".join(f'<font place="{place}"><name>sans</name><size>22</size></font>'
+                        for place in ("ActiveWindow", "InactiveWindow"))
+        with open(config, "w") as file:
+            file.write('<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">'
+                       f"<theme><name>{THICK_THEME}</name>{faces}</theme></openbox_config>\n")
+        self.reconfigure_openbox(THICK_THEME)
+        self.addCleanup(self.reconfigure_openbox, DEFAULT_THEME)
+        self.addCleanup(os.remove, config)
 
+    def reconfigure_openbox(self, theme):
+        subprocess.run(["openbox", "--reconfigure"], env=self.session.env, check=True)
+        # Openbox names the theme it has taken on the root once it has read its settings again.
+        wait_until(lambda: window_property("root", "_OB_THEME") == [f'"{theme}"'], f"openbox to take {theme}")
+
+    def test_the_outer_frame_has_the_stored_place_and_size_and_every_control_shows_whole(self):
+        rows = [
+            # name, whether the captions are too thick for the stored height
+            ("the_frame_as_it_comes", False),
+        ]
+        if self.session.window_manager == "openbox":
+            rows.append(("a_caption_too_thick_grows_the_window_rather_than_cut_a_control", True))
+        for name, thick in rows:
+            with self.row(name):
+                if thick:
+                    self.thicken_openbox_captions()
+                self.start()
+                if self.session.window_manager:
+                    left, right, top, bottom = self.frame_extents()
+                    x, y, width, height = STORED_OUTER_FRAME
+                    height = max(height, top + LOWEST_CONTROL_BOTTOM + bottom)
+                    self.assertEqual(outer_frame(self.program.x_window), (x, y, width, height),
+                                     f"frame {left, right, top, bottom}")
+                    client = (x + left, y + top, width - left - right, height - top - bottom)
+                else:
+                    self.assertEqual(outer_frame(self.program.x_window), CLIENT_AREA_WITHOUT_A_FRAME)
+                    client = CLIENT_AREA_WITHOUT_A_FRAME
+                self.assertEqual(extents(self.program.window), client)
+                x, y, width, height = client
+                for control in ROLES:
+                    left, top, control_width, control_height = self.program.extents(control)
+                    self.assertTrue(x <= left and left + control_width <= x + width
+                                    and y <= top and top + control_height <= y + height,
+                                    f"{control} at {left, top, control_width, control_height} "
+                                    f"outside the client area {client}")
+                # The next row starts afresh: this program ended, the captions as they were.
+                self.doCleanups()
 
     def test_the_error_box_has_its_title_whole_and_a_close_button_alone(self):
         if not self.session.window_manager:
