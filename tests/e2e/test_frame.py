@@ -17,7 +17,7 @@ from numeri_program import ROLES, extents, wait_until  # noqa: E402
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
 from screen_image import ScreenImage  # noqa: E402
 from title_bar import read_title_bar  # noqa: E402
-from x_tools import outer_frame, screenshot, window_property, xdotool  # noqa: E402
+from x_tools import WindowSizesWatch, outer_frame, outer_window, screenshot, window_property, xdotool  # noqa: E402
 
 STORED_OUTER_FRAME = (214, 221, 441, 300)
 CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
@@ -75,16 +75,19 @@ class FrameTest(NumeriTestCase):
             with self.row(name):
                 if thick:
                     self.thicken_openbox_captions()
-                self.start()
+                with WindowSizesWatch() as sizes:
+                    self.start()
+                    outer = outer_frame(self.program.x_window)
+                # Sized before it was mapped, the window is never seen at another size.
+                self.assertEqual(sizes.shown.get(outer_window(self.program.x_window)), [outer[2:]])
                 if self.session.window_manager:
                     left, right, top, bottom = self.frame_extents()
                     x, y, width, height = STORED_OUTER_FRAME
                     height = max(height, top + LOWEST_CONTROL_BOTTOM + bottom)
-                    self.assertEqual(outer_frame(self.program.x_window), (x, y, width, height),
-                                     f"frame {left, right, top, bottom}")
+                    self.assertEqual(outer, (x, y, width, height), f"frame {left, right, top, bottom}")
                     client = (x + left, y + top, width - left - right, height - top - bottom)
                 else:
-                    self.assertEqual(outer_frame(self.program.x_window), CLIENT_AREA_WITHOUT_A_FRAME)
+                    self.assertEqual(outer, CLIENT_AREA_WITHOUT_A_FRAME)
                     client = CLIENT_AREA_WITHOUT_A_FRAME
                 self.assertEqual(extents(self.program.window), client)
                 x, y, width, height = client

@@ -10,11 +10,12 @@
 //
 // With "watch" as the one argument it moves nothing: it prints "ready", then each cursor the
 // screen shows from then on, one line each as above, until its standard input closes.
+#include "x_event_watch.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -61,29 +62,6 @@ void PrintCursor(Display* display)
     XFree(cursor);
 }
 
-// Prints every cursor shown, as it is shown, until standard input closes.
-void WatchCursors(Display* display, int fixesEventBase)
-{
-    std::cout << "ready" << std::endl;
-    for (bool ending = false;; ) {
-        // Once input has closed, a round trip first brings every change the server has made so far.
-        if (ending)
-            XSync(display, False);
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == fixesEventBase + XFixesCursorNotify)
-                PrintCursor(display);
-        }
-        if (ending)
-            return;
-        pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        poll(fds, 2, -1);
-        char ignored[64];
-        ending = fds[1].revents != 0 && read(STDIN_FILENO, ignored, sizeof ignored) <= 0;
-    }
-}
-
 // Maps a one-pixel window at (x, y), above every other and out of the window manager's hands,
 // that shows the cursor font's glyph.
 void CoverWithGlyph(Display* display, Window root, int x, int y, unsigned glyph)
@@ -118,7 +96,11 @@ int main(int argc, char** argv)
     XFixesSelectCursorInput(display, root, XFixesDisplayCursorNotifyMask);
     if (watch) {
         XSync(display, False);
-        WatchCursors(display, fixesEventBase);
+        std::cout << "ready" << std::endl;
+        WatchUntilInputCloses(display, [&](const XEvent& event) {
+            if (event.type == fixesEventBase + XFixesCursorNotify)
+                PrintCursor(display);
+        });
         XCloseDisplay(display);
         return EXIT_SUCCESS;
     }

@@ -122,19 +122,46 @@ def _tree(window):
     return ids["Root window id"], ids["Parent window id"]
 
 
-def outer_frame(window):
-    """The window's outermost window below the root, as the X server places it: the frame a window
-    manager reparented it into, or the window itself where none did. (x, y, width, height), the
-    border included."""
+def outer_window(window):
+    """The window's outermost window below the root: the frame a window manager reparented it
+    into, or the window itself where none did."""
     root, parent = _tree(window)
     while int(parent, 0) != int(root, 0):
         window, (root, parent) = parent, _tree(parent)
-    shown = subprocess.run(["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True).stdout
+    return int(str(window), 0)
+
+
+def outer_frame(window):
+    """Where the X server places the window's outermost window: (x, y, width, height), the border
+    included."""
+    shown = subprocess.run(["xwininfo", "-id", str(outer_window(window))], check=True, capture_output=True,
+                           text=True).stdout
     values = {line.split(":")[0].strip(): int(line.split(":")[1]) for line in shown.splitlines()
               if line.strip().startswith(("Absolute upper-left", "Width:", "Height:", "Border width:"))}
     border = values["Border width"]
     return (values["Absolute upper-left X"] - border, values["Absolute upper-left Y"] - border,
             values["Width"] + 2 * border, values["Height"] + 2 * border)
+
+
+class WindowSizesWatch:
+    """The sizes at which each window on the root was shown, from the watch's start to its end (a
+    context manager): shown[window] lists the size it was mapped at, then each size it took."""
+
+    def __enter__(self):
+        self._process = subprocess.Popen([tool("x_window_sizes")], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, text=True)
+        if self._process.stdout.readline().strip() != "ready":
+            raise RuntimeError("x_window_sizes did not start watching")
+        return self
+
+    def __exit__(self, *exception):
+        self._process.stdin.close()
+        self.shown = {}
+        for line in self._process.stdout.read().splitlines():
+            _, window, width, height = line.split()
+            self.shown.setdefault(int(window, 0), []).append((int(width), int(height)))
+        self._process.wait()
+        self._process.stdout.close()
 
 
 def close_window(window):
