@@ -14,7 +14,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from numeri_program import extents, wait_until  # noqa: E402
+from numeri_program import WINDOW_CAPTION, extents, wait_until  # noqa: E402
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
 from png_picture import PngPicture, read_rgba  # noqa: E402
 from sound_streams import PlaybackStreams  # noqa: E402
@@ -110,6 +110,16 @@ class WaylandTest(NumeriTestCase):
 
         self.quit()
         self.assertEqual(self.streams.after_every_client_left(), successes, "streams in all")
+
+    def test_the_window_with_the_frame_qt_draws_is_441_by_300(self):
+        self.start()
+        _, _, width, height = wait_until(lambda: self.session.window_places().get(WINDOW_CAPTION),
+                                         "the window on the screen")
+        self.assertEqual((width, height), (441, 300))
+        # And the controls whole inside it: the lowest, "<-- Esci", ends at the client area's foot.
+        _, _, _, client_height = extents(self.program.window)
+        _, esci_top, _, esci_height = self.program.extents("Button2")
+        self.assertLessEqual(esci_top - extents(self.program.window)[1] + esci_height, client_height)
 
     def test_the_error_box_shows_its_title_whole_and_a_close_button_alone(self):
         # Qt draws the frames here, as on GNOME's compositor, where the box was seen with minimise
