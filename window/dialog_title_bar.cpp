@@ -17,26 +17,31 @@ namespace {
 constexpr int sideRoom = 25;
 constexpr int padding = 4;
 
-bool FrameWouldCrowd(const QDialog& dialog)
+// Qt draws the frame itself on Wayland where the compositor does not, and its one decoration in
+// Qt 6.4 draws minimise, maximise and close on every window, and cuts the title short of them.
+bool QtDrawsTheFrame(const QDialog& dialog)
 {
-    if (QGuiApplication::platformName().startsWith(u"wayland")) {
-        // Qt draws the frame itself where the compositor does not; its one decoration in Qt 6.4
-        // draws minimise, maximise and close on every window, and cuts the title short of them.
-        const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-        return owner && owner->windowHandle() && !owner->windowHandle()->frameMargins().isNull();
-    }
-    // Openbox gives every dialog a minimise button, and draws maximise, whatever Motif hints it has.
-    return WindowManagerName() == "Openbox";
+    if (!QGuiApplication::platformName().startsWith(u"wayland"))
+        return false;
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    return owner && owner->windowHandle() && !owner->windowHandle()->frameMargins().isNull();
 }
 
 } // namespace
 
 void FrameAsDialog(QDialog& dialog)
 {
-    if (!FrameWouldCrowd(dialog))
-        return;
-    dialog.setWindowFlag(Qt::FramelessWindowHint);
-    new DialogTitleBar(dialog);
+    if (QtDrawsTheFrame(dialog)) {
+        dialog.setWindowFlag(Qt::FramelessWindowHint);
+        new DialogTitleBar(dialog);
+    } else if (WindowManagerName() == "Openbox") {
+        // Openbox gives every dialog a minimise button, and draws maximise, whatever it asks for;
+        // it still draws a border alone where asked. (Without any frame, Qt 6.4 loses track of
+        // where Openbox shows the dialog from the second one on.)
+        dialog.winId();
+        AskForBorderOnly(*dialog.windowHandle());
+        new DialogTitleBar(dialog);
+    }
 }
 
 DialogTitleBar::DialogTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(dialog)
@@ -58,13 +63,14 @@ bool DialogTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
     case QEvent::WindowTitleChange:
         update();
         break;
-    case QEvent::Paint: {
+    case QEvent::Paint:
         // With no frame around it, the dialog draws its own edge; the dialog paints nothing else.
-        QPainter painter(&dialog_);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(dialog_.rect().adjusted(0, 0, -1, -1));
+        if (dialog_.windowFlags() & Qt::FramelessWindowHint) {
+            QPainter painter(&dialog_);
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(dialog_.rect().adjusted(0, 0, -1, -1));
+        }
         break;
-    }
     default:
         break;
     }
@@ -82,7 +88,10 @@ void DialogTitleBar::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window).darker(108));
     painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (dialog_.windowFlags() & Qt::FramelessWindowHint)
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    else
+        painter.drawLine(rect().bottomLeft(), rect().bottomRight());
 
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect().adjusted(sideRoom, 0, -sideRoom, 0), Qt::AlignCenter, dialog_.windowTitle());

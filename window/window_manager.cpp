@@ -178,3 +178,20 @@ QByteArray WindowManagerName()
         return {};
     return connection.Text(check, connection.Atom("_NET_WM_NAME"), connection.Atom("UTF8_STRING"));
 }
+
+void AskForBorderOnly(QWindow& window)
+{
+    xcb_connection_t* const qt = QtConnection();
+    if (!qt)
+        return;
+    const XConnection connection;
+    if (!connection)
+        return;
+    // Flags (functions and decorations given), functions (move, close), decorations (border), and
+    // the input mode and status, unused.
+    const std::uint32_t hints[5] = {0x1 | 0x2, 0x4 | 0x20, 0x2, 0, 0};
+    const xcb_atom_t motifHints = connection.Atom("_MOTIF_WM_HINTS");
+    // On Qt's connection, after the hints Qt set as it made the window, and before Qt maps it.
+    xcb_change_property(qt, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motifHints, motifHints, 32, 5, hints);
+    xcb_flush(qt);
+}

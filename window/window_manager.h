@@ -16,3 +16,7 @@ std::optional<QMargins> WindowManagerFrame(QWindow& window);
 
 // The name the running window manager gives itself ("Openbox"); empty where none runs.
 QByteArray WindowManagerName();
+
+// Asks the window manager, through the Motif hints it reads as the window is mapped, to frame the
+// window with a border alone, no title bar, and to offer only to move and close it.
+void AskForBorderOnly(QWindow& window);

@@ -25,7 +25,6 @@ CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
 LOWEST_CONTROL_BOTTOM = 265
 DEFAULT_THEME, THICK_THEME = "Clearlooks", "Clearlooks-3.4"
 MINIMISE_AND_MAXIMISE = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
-MOTIF_DECORATIONS = 0x2  # the flag that says the hints' third value, the decorations, holds
 
 
 class FrameTest(NumeriTestCase):
@@ -36,9 +35,10 @@ class FrameTest(NumeriTestCase):
         return tuple(map(int, published))
 
     def show_error_box(self):
-        self.program.type_into("Edit1", "missing.bin")
+        """Reads a missing file, pressing "LEGGI" from the keyboard, as a person who knows the tab order does."""
         self.program.type_into("Edit4", "1")
-        self.program.press("Button1")
+        self.program.type_into("Edit1", "missing.bin")
+        self.program.key("Tab", "Tab", "Tab", "Return")
         box = self.program.wait_for_error_box()
         found = lambda: subprocess.run(  # noqa: E731
             ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.program.process.pid), "--name",
@@ -115,6 +115,8 @@ class FrameTest(NumeriTestCase):
                 box, window = self.show_error_box()
                 left, right, top, bottom = self.frame_extents(window)
                 x, y, width, _ = outer_frame(window)
+                # Where the box's parts are told to a screen reader, and where a click finds them.
+                self.assertEqual(extents(box.accessible)[:2], (x + left, y + top), "the box's place as Qt knows it")
                 # The title bar is whatever stands above the box's icon, text and button.
                 content_top = min(extents(part)[1] for part in self.program._descendants(box.accessible)
                                   if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON))
@@ -123,14 +125,12 @@ class FrameTest(NumeriTestCase):
                 title_bar = read_title_bar(picture, (x + left, y, width - left - right, title_bar_height),
                                            f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm")
                 self.assertEqual(title_bar.title, box.title, f"frame {left, right, top, bottom}")
-                if top:
-                    # The window manager draws the title bar, with the buttons it offers: neither of these.
+                if top > bottom:
+                    # The window manager draws a caption, with the buttons it offers: neither of these.
                     offered = set(window_property(window, "_NET_WM_ALLOWED_ACTIONS"))
                     self.assertEqual(offered & MINIMISE_AND_MAXIMISE, set())
                 else:
-                    # The box draws its own, and the window manager none.
-                    flags, _, decorations, *_ = (int(value, 0) for value in window_property(window, "_MOTIF_WM_HINTS"))
-                    self.assertEqual((bool(flags & MOTIF_DECORATIONS), decorations), (True, 0))
+                    # It draws a border at most: the title bar on the screen is the box's own.
                     self.assertEqual(len(title_bar.buttons), 1, f"buttons right of the title at {title_bar.buttons}")
 
                 if keys:
