@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVariant>
@@ -125,9 +126,9 @@ void TForm::setVisible(bool visible)
         move(outer->topLeft() + QPoint(managersFrame->left(), managersFrame->top()));
     }
     QWidget::setVisible(true);
-    // Where Qt draws the frame itself (Wayland), it knows it once the window is shown, before the
-    // window's first picture is drawn.
-    if (!managersFrame && !windowHandle()->frameMargins().isNull())
+    // Where Qt draws the frame itself, on Wayland, it knows it once the window is shown, before the
+    // window's first picture is drawn. (The offscreen platform makes up a frame of its own.)
+    if (QGuiApplication::platformName().startsWith(u"wayland") && !windowHandle()->frameMargins().isNull())
         FitInto(outer->size(), windowHandle()->frameMargins());
 }
 
