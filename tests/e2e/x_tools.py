@@ -84,21 +84,36 @@ def cursor_at(x, y, font_glyph=None):
     return Cursor(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
 
 
-class CursorWatch:
-    """The cursors the screen shows from its start to its end, in order (a context manager)."""
+class ToolWatch:
+    """One of the X helpers that prints "ready" once it watches, then a line for each thing it sees
+    until its standard input closes (a context manager); a subclass reads the lines it printed."""
+
+    command = ()
 
     def __enter__(self):
-        self._process = subprocess.Popen([tool("x_cursor_image"), "watch"], stdin=subprocess.PIPE,
+        self._process = subprocess.Popen([tool(self.command[0]), *self.command[1:]], stdin=subprocess.PIPE,
                                          stdout=subprocess.PIPE, text=True)
         if self._process.stdout.readline().strip() != "ready":
-            raise RuntimeError("x_cursor_image did not start watching")
+            raise RuntimeError(f"{self.command[0]} did not start watching")
         return self
 
     def __exit__(self, *exception):
         self._process.stdin.close()
-        self.shown = [Cursor(line) for line in self._process.stdout.read().splitlines()]
+        self.seen(self._process.stdout.read().splitlines())
         self._process.wait()
         self._process.stdout.close()
+
+    def seen(self, lines):
+        raise NotImplementedError
+
+
+class CursorWatch(ToolWatch):
+    """The cursors the screen shows from its start to its end, in order, as `shown`."""
+
+    command = ("x_cursor_image", "watch")
+
+    def seen(self, lines):
+        self.shown = [Cursor(line) for line in lines]
 
 
 def window_property(window, name):
@@ -143,25 +158,17 @@ def outer_frame(window):
             values["Width"] + 2 * border, values["Height"] + 2 * border)
 
 
-class WindowSizesWatch:
-    """The sizes at which each window on the root was shown, from the watch's start to its end (a
-    context manager): shown[window] lists the size it was mapped at, then each size it took."""
+class WindowSizesWatch(ToolWatch):
+    """The sizes at which each window on the root was shown, from the watch's start to its end:
+    shown[window] lists the size it was mapped at, then each size it took."""
 
-    def __enter__(self):
-        self._process = subprocess.Popen([tool("x_window_sizes")], stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE, text=True)
-        if self._process.stdout.readline().strip() != "ready":
-            raise RuntimeError("x_window_sizes did not start watching")
-        return self
+    command = ("x_window_sizes",)
 
-    def __exit__(self, *exception):
-        self._process.stdin.close()
+    def seen(self, lines):
         self.shown = {}
-        for line in self._process.stdout.read().splitlines():
+        for line in lines:
             _, window, width, height = line.split()
             self.shown.setdefault(int(window, 0), []).append((int(width), int(height)))
-        self._process.wait()
-        self._process.stdout.close()
 
 
 def close_window(window):
