@@ -89,8 +89,10 @@ class DesktopSession:
 
     def _start_x_server(self):
         width, height = self.screen_size
+        # An X server resets whenever its last client leaves, and turns clients away meanwhile: the
+        # session's checks come and go before the window manager or the program have connected.
         return self._start_reporting(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
             "Xvfb.log")
 
     def _start_window_manager(self):
