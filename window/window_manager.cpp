@@ -58,9 +58,8 @@ public:
     // The 32-bit values of a property of the given type, none where it is missing or of another type.
     std::vector<std::uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
     {
-        const auto reply =
-            Owned(xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), nullptr));
-        if (!reply || reply->type != type || reply->format != 32)
+        const auto reply = Property(window, property, type, 32);
+        if (!reply)
             return {};
         const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
         return {values, values + xcb_get_property_value_length(reply.get()) / 4};
@@ -68,11 +67,11 @@ public:
 
     QByteArray Text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
     {
-        const auto reply =
-            Owned(xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), nullptr));
-        if (!reply || reply->type != type || reply->format != 8)
+        const auto reply = Property(window, property, type, 8);
+        if (!reply)
             return {};
-        return {static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get())};
+        const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+        return {text, xcb_get_property_value_length(reply.get())};
     }
 
     // The window through which the running window manager names itself; none where none runs.
@@ -87,6 +86,17 @@ public:
     }
 
 private:
+    // The property where it has the type and format asked for, none where it has not.
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Property(xcb_window_t window, xcb_atom_t property,
+                                                                             xcb_atom_t type, int format) const
+    {
+        auto reply = Owned(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), nullptr));
+        if (reply && (reply->type != type || reply->format != format))
+            reply.reset();
+        return reply;
+    }
+
     int screen_ = 0;
     xcb_connection_t* connection_;
 };

@@ -105,7 +105,8 @@ int main(int argc, char** argv)
         return EXIT_SUCCESS;
     }
     if (argc == 4)
-        CoverWithGlyph(display, root, std::stoi(argv[1]), std::stoi(argv[2]), static_cast<unsigned>(std::stoul(argv[3])));
+        CoverWithGlyph(display, root, std::stoi(argv[1]), std::stoi(argv[2]),
+                       static_cast<unsigned>(std::stoul(argv[3])));
     XWarpPointer(display, None, root, 0, 0, 0, 0, std::stoi(argv[1]), std::stoi(argv[2]));
     XSync(display, False);
     WaitForCursorChange(display, fixesEventBase);
