@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 class QDragEnterEvent;
+class QFocusEvent;
 class QDragMoveEvent;
 class QDropEvent;
 
@@ -28,6 +29,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class IncomingText;
