@@ -4,7 +4,10 @@ server, where the sink plays to nowhere. What Orca spoke is read back from its d
 
 import os
 import re
+import shutil
+import signal
 import sys
+import time
 
 from numeri_program import TIMEOUT, wait_until
 from sound_server import SoundServerSession
@@ -18,6 +21,8 @@ START_TIMEOUT = 60
 
 
 class ScreenReaderSession(SoundServerSession):
+    _orca = None
+
     def _start_display(self):
         super()._start_display()
         self._start_sound_server()
@@ -32,7 +37,7 @@ class ScreenReaderSession(SoundServerSession):
                                                "speech-dispatcher.log")
             self._wait_for_socket(self.path("runtime", "speech-dispatcher", "speechd.sock"), speech_server,
                                   "speech-dispatcher.log")
-            self._start_logged([sys.executable, LAUNCHER, self.path("orca-debug.log")], "orca.log")
+            self._orca = self._start_logged([sys.executable, LAUNCHER, self.path("orca-debug.log")], "orca.log")
             self.speech = SpeechLog(self.path("orca-debug.log"))
             try:
                 self.speech.wait_for(SCREEN_READER_ON, since=0, timeout=START_TIMEOUT)
@@ -43,6 +48,22 @@ class ScreenReaderSession(SoundServerSession):
                 raise RuntimeError("Orca's speech opened no stream on the sound server")
         finally:
             streams.close()
+
+    def __exit__(self, *exception):
+        # Asked to end, Orca says goodbye first, and may take the ten seconds of its hang guard.
+        if self._orca:
+            try:
+                os.killpg(self._orca.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        super().__exit__(*exception)
+
+    def keep_speech_log(self, directory):
+        """A copy of Orca's debug log in `directory`, for a failure to show; returns its path."""
+        os.makedirs(directory, exist_ok=True)
+        kept = os.path.join(directory, f"orca-debug-{os.getpid()}-{time.monotonic_ns()}.log")
+        shutil.copyfile(self.path("orca-debug.log"), kept)
+        return kept
 
 
 class SpeechLog:

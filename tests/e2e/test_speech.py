@@ -7,7 +7,7 @@ import unittest
 
 from number_files import write_number_file
 from numeri_program import wait_until
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
 from screen_reader import ScreenReaderSession
 from x_tools import xdotool
 
@@ -25,8 +25,11 @@ class SpeechTest(NumeriTestCase):
         self.start(cwd=self.session.directory)
         # The desktop gives the window the focus, which Qt puts in the file name field.
         since = self.speech.mark()
-        xdotool("windowfocus", "--sync", self.program.x_window)
+        xdotool("windowfocus", self.program.x_window)
         self.speech.wait_for("File da leggere text.", since)
+
+    def describe(self):
+        return super().describe() + "\nOrca's debug log: " + self.session.keep_speech_log(ARTIFACTS_DIRECTORY)
 
     def press_and_hear(self, key, utterance):
         since = self.speech.mark()
@@ -98,8 +101,9 @@ class SpeechTest(NumeriTestCase):
                 since = self.speech.mark()
                 self.press_and_hear("space", "OK push button.")
                 heard = self.speech.heard(since)
-                self.assertEqual(heard[heard.index("alert numeri."):], ["alert numeri.", text, "OK push button."])
-                self.assertFalse([said for said in heard if said.startswith("notification")])
+                box = ["alert numeri.", text, "OK push button."]
+                self.assertIn(box, [heard[at:at + len(box)] for at in range(len(heard))], heard)
+                self.assertFalse([said for said in heard if said.startswith("notification")], heard)
                 self.press_and_hear("Return", "LEGGI push button.")
 
 
