@@ -6,14 +6,13 @@ read speaks its box."""
 import unittest
 
 from number_files import write_number_file
-from numeri_program import wait_until
+from numeri_program import TAB_ORDER, wait_until
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
 from screen_reader import ScreenReaderSession
 from x_tools import xdotool
 
 # The tenth and last number is 4242.
 NUMBERS = list(range(4233, 4243))
-TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Button1", "Button2", "Edit4"]
 
 
 class SpeechTest(NumeriTestCase):
@@ -75,7 +74,8 @@ class SpeechTest(NumeriTestCase):
         rows = [
             # name, position, what Orca says (with a point of its own after a last letter or digit)
             ("a_number_within_the_file", "3", "notification N° Numeri Casuali= 10, Numero letto: 4235."),
-            ("beyond_the_end_with_the_suffix", "11", "notification N° Numeri Casuali= 10, Numero letto: 4242 (è l'ultimo)"),
+            ("beyond_the_end_with_the_suffix", "11",
+             "notification N° Numeri Casuali= 10, Numero letto: 4242 (è l'ultimo)"),
             ("position_zero_reads_no_number", "0", "notification N° Numeri Casuali= 10, Numero letto:"),
         ]
         self.fill_in("Edit1", "dieci.bin")
