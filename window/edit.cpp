@@ -1,5 +1,8 @@
 #include "window/edit.h"
 
+#include "window/accessible_edit.h"
+
+#include <QAccessible>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -122,6 +125,7 @@ private:
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), incoming_(new IncomingText(this))
 {
     setValidator(incoming_);
+    QAccessible::installFactory(AccessibleEdit);
 }
 
 int TEdit::MaxLength() const
@@ -165,4 +169,21 @@ void TEdit::dropEvent(QDropEvent* event)
     }
     selectAll();
     insert(*path);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    // Coming in by the keyboard, Qt's field selects all of its text, and tells assistive tools of
+    // that before it tells them of the focus. All of no text is no selection but a caret placed,
+    // and a screen reader told of the caret of a field it was not told has the focus takes the
+    // field as focused already and never names it. So an empty field selects nothing.
+    const Qt::FocusReason reason = event->reason();
+    const bool selectsAll =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (selectsAll && text().isEmpty()) {
+        QFocusEvent nothingToSelect(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&nothingToSelect);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
 }

@@ -5,11 +5,13 @@
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QFocusEvent;
 
 // The platform's one-line edit field. However text comes in (typed, pasted, dropped, or set whole
 // with setText, as the accessibility bridge does), only its first line goes in, and a field with a
 // MaxLength holds no more than that many characters: code points, as the core counts them, never
-// half of one. A file dropped from a file manager gives its local path.
+// half of one. A file dropped from a file manager gives its local path. Screen readers read it
+// through an interface of its own (window/accessible_edit.h).
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -28,6 +30,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class IncomingText;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/spoken_notice.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +29,9 @@ public:
 protected:
     TForm() = default;
 
+    // Says text to a screen reader, wherever the focus is in the form.
+    void Announce(const QString& text) { notice_.Speak(text); }
+
     // Builds the controls the description stores on this form, then applies what the description
     // states but Qt Designer has no property for.
     template <class Description>
@@ -42,4 +47,6 @@ private:
 
     // Until the form is shown: the place and size it was stored with, its frame included.
     std::optional<QRect> outerGeometry_;
+
+    TSpokenNotice notice_{this};
 };

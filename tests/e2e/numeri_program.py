@@ -33,6 +33,8 @@ LABELS = {
     "Label3": "Numero letto:",
 }
 BUTTONS = {"Button1": "LEGGI", "Button2": "<-- Esci"}
+# Where Tab takes the focus, from the file name field round to it again.
+TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Button1", "Button2", "Edit4"]
 ROLES = {
     **{name: Atspi.Role.TEXT for name in FIELDS},
     **{name: Atspi.Role.LABEL for name in LABELS},

@@ -25,6 +25,8 @@ def _showing_program_state(test):
 
 class NumeriTestCase(unittest.TestCase):
     program = None
+    # The desktop the class's tests run on.
+    session_type = DesktopSession
 
     def __init_subclass__(cls, **kwargs):
         super().__init_subclass__(**kwargs)
@@ -34,7 +36,7 @@ class NumeriTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = DesktopSession().__enter__()
+        cls.session = cls.session_type().__enter__()
         try:
             cls.bells = BellCounter()
         except BaseException:

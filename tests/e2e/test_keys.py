@@ -4,11 +4,10 @@ does, and neither button becomes the window's default, so Enter and Escape in a 
 import unittest
 
 from number_files import write_number_file
-from numeri_program import FIELDS, wait_until
+from numeri_program import FIELDS, TAB_ORDER, wait_until
 from numeri_test_case import NumeriTestCase
 from x_tools import xdotool
 
-TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Button1", "Button2", "Edit4"]
 PRESSING_KEYS = ["Return", "KP_Enter", "space"]
 
 

@@ -7,17 +7,14 @@ it can ring is a stream on this sound server.
 
 import os
 import re
-import socket
 import subprocess
-import time
 
-from desktop_session import START_TIMEOUT, DesktopSession
+from sound_server import SoundServerSession
 
 COMPOSITOR_SOCKET = "wayland-numeri"
-SOUND_SERVER_SOCKET = "pulse-native"
 
 
-class WaylandSession(DesktopSession):
+class WaylandSession(SoundServerSession):
     def _start_display(self):
         """The compositor in place of the X server, and the sound server the bell plays on."""
         width, height = self.screen_size
@@ -37,17 +34,7 @@ class WaylandSession(DesktopSession):
         # The desktop's settings in a file of the session's home, where a test can set the user's.
         self.env["GSETTINGS_BACKEND"] = "keyfile"
 
-        sound_socket = self.path("runtime", SOUND_SERVER_SOCKET)
-        # No default script: only the local socket, taking clients without a cookie, and one sink;
-        # nothing that looks for sound hardware or asks for real-time scheduling. (As root it
-        # warns that it is meant for users, and runs.)
-        sound_server = self._start_logged(
-            ["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
-             "--high-priority=no", "--log-target=stderr",
-             "-L", f"module-native-protocol-unix socket={sound_socket} auth-anonymous=1",
-             "-L", "module-null-sink sink_name=nowhere"], "pulseaudio.log")
-        self._wait_for_socket(sound_socket, sound_server, "pulseaudio.log")
-        self.env["PULSE_SERVER"] = "unix:" + sound_socket
+        self._start_sound_server()
 
     def window_places(self):
         """Where the compositor shows each window, surface and all, by title: (x, y, width, height)."""
@@ -64,18 +51,3 @@ class WaylandSession(DesktopSession):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as keyfile:
             keyfile.write(keyfile_text)
-
-    def _wait_for_socket(self, path, process, log_name):
-        """Waits until the server at `path` takes connections; fails with its log if it ends first."""
-        deadline = time.monotonic() + START_TIMEOUT
-        while True:
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
-                try:
-                    client.connect(path)
-                    return
-                except (FileNotFoundError, ConnectionRefusedError):
-                    pass
-            if process.poll() is not None or time.monotonic() > deadline:
-                with open(self.path(log_name), errors="replace") as log:
-                    raise RuntimeError(f"{log_name.split('.')[0]} did not start:\n{log.read()}")
-            time.sleep(0.01)

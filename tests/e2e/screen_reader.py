@@ -1,0 +1,105 @@
+"""A desktop session with Debian's screen reader in it, as a blind user has one: Orca listening on the
+accessibility bus and speaking through speech-dispatcher and espeak-ng into the session's sound
+server, where the sink plays to nowhere. What Orca spoke is read back from its debug log."""
+
+import os
+import re
+import shutil
+import signal
+import sys
+import time
+
+from numeri_program import TIMEOUT, wait_until
+from sound_server import SoundServerSession
+from sound_streams import PlaybackStreams
+
+LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
+# What Orca says once it listens.
+SCREEN_READER_ON = "Screen reader on."
+# Loading Orca and its speech takes a while on a busy machine of two cores.
+START_TIMEOUT = 60
+
+
+class ScreenReaderSession(SoundServerSession):
+    _orca = None
+
+    def _start_display(self):
+        super()._start_display()
+        self._start_sound_server()
+
+    def _start(self):
+        super()._start()
+        # Speech that reaches the sound server opens a stream there: the proof that Orca is heard.
+        streams = PlaybackStreams(self.env)
+        try:
+            # One program's server, in the foreground, which does not end when its client leaves.
+            speech_server = self._start_logged(["speech-dispatcher", "--run-single", "--timeout", "0"],
+                                               "speech-dispatcher.log")
+            self._wait_for_socket(self.path("runtime", "speech-dispatcher", "speechd.sock"), speech_server,
+                                  "speech-dispatcher.log")
+            self._orca = self._start_logged([sys.executable, LAUNCHER, self.path("orca-debug.log")], "orca.log")
+            self.speech = SpeechLog(self.path("orca-debug.log"))
+            try:
+                self.speech.wait_for(SCREEN_READER_ON, since=0, timeout=START_TIMEOUT)
+            except AssertionError as failure:
+                with open(self.path("orca.log"), errors="replace") as log:
+                    raise RuntimeError(f"Orca did not start: {failure}\n{log.read()}") from None
+            if streams.wait_for_at_least(1) < 1:
+                raise RuntimeError("Orca's speech opened no stream on the sound server")
+        finally:
+            streams.close()
+
+    def __exit__(self, *exception):
+        # Asked to end, Orca says goodbye first, and may take the ten seconds of its hang guard.
+        if self._orca:
+            try:
+                os.killpg(self._orca.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        super().__exit__(*exception)
+
+    def keep_speech_log(self, directory):
+        """A copy of Orca's debug log in `directory`, for a failure to show; returns its path."""
+        os.makedirs(directory, exist_ok=True)
+        kept = os.path.join(directory, f"orca-debug-{os.getpid()}-{time.monotonic_ns()}.log")
+        shutil.copyfile(self.path("orca-debug.log"), kept)
+        return kept
+
+
+class SpeechLog:
+    """What Orca has spoken, in order, as its debug log tells it: one line for each text it sends to
+    the speech server, with the voice after it."""
+
+    SPOKEN = re.compile(rb" - SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{.*\}$")
+
+    def __init__(self, path):
+        self._path = path
+        self._read_up_to = 0
+        self._utterances = []
+
+    def mark(self):
+        """The place of the next utterance, for `heard` and `wait_for`."""
+        return len(self.heard())
+
+    def heard(self, since=0):
+        """The utterances from the mark `since` on."""
+        try:
+            with open(self._path, "rb") as log:
+                log.seek(self._read_up_to)
+                lines = log.read().split(b"\n")
+        except FileNotFoundError:
+            return []
+        # The last piece is a line Orca has not finished writing, or nothing.
+        self._read_up_to += sum(len(line) + 1 for line in lines[:-1])
+        for line in lines[:-1]:
+            found = self.SPOKEN.search(line)
+            if found:
+                self._utterances.append(found.group(1).decode("utf-8", errors="replace"))
+        return self._utterances[since:]
+
+    def wait_for(self, utterance, since, timeout=TIMEOUT):
+        """Waits until Orca has said `utterance` after the mark `since`; fails with what it said instead."""
+        try:
+            wait_until(lambda: utterance in self.heard(since), f"Orca to say {utterance!r}", timeout)
+        except AssertionError:
+            raise AssertionError(f"Orca did not say {utterance!r}; it said {self.heard(since)}") from None

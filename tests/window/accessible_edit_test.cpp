@@ -1,0 +1,130 @@
+// A field as assistive tools read it: its whole text as one run of the same attributes, which a
+// screen reader cuts the text by, and each character where the field draws it.
+#include "test_main.h"
+#include "window/form1.h"
+
+#include <QAccessible>
+#include <QImage>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QAccessibleTextInterface* TextOf(QLineEdit* field)
+{
+    return QAccessible::queryAccessibleInterface(field)->textInterface();
+}
+
+// Where the field's text colour, red, covers more of a pixel than the white under it.
+bool IsInk(QColor pixel)
+{
+    return pixel.red() - pixel.green() > 80;
+}
+
+} // namespace
+
+class AccessibleEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void one_attribute_run_holds_the_whole_text_at_every_offset();
+    void characters_lie_where_the_field_draws_them_data();
+    void characters_lie_where_the_field_draws_them();
+
+private:
+    std::unique_ptr<TForm1> form_;
+};
+
+void AccessibleEditTest::init()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void AccessibleEditTest::cleanup()
+{
+    form_.reset();
+}
+
+void AccessibleEditTest::one_attribute_run_holds_the_whole_text_at_every_offset()
+{
+    for (const QString& text : {QString(), QStringLiteral("10"), QStringLiteral("4242 (è l'ultimo)")}) {
+        form_->Edit3->SetText(text);
+        const QAccessibleTextInterface* accessible = TextOf(form_->Edit3);
+        QCOMPARE(accessible->characterCount(), text.size());
+        for (int offset = 0; offset <= text.size(); ++offset) {
+            int start = -1, end = -1;
+            accessible->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+        }
+    }
+}
+
+void AccessibleEditTest::characters_lie_where_the_field_draws_them_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fromTheEnd"); // the caret at the end, which scrolls a long text
+
+    const QString longName = QString(u'n').repeated(46) + ".bin";
+    QTest::newRow("short_text_from_its_start") << "Edit2" << "10" << false;
+    QTest::newRow("long_name_from_its_start") << "Edit1" << longName << false;
+    QTest::newRow("long_name_scrolled_to_its_end") << "Edit1" << longName << true;
+}
+
+void AccessibleEditTest::characters_lie_where_the_field_draws_them()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, fromTheEnd);
+
+    auto* edit = form_->findChild<TEdit*>(field);
+    QVERIFY(edit);
+    // A field without the focus draws no caret, which is in the text's colour too.
+    form_->Edit4->setFocus();
+    edit->SetText(text);
+    if (fromTheEnd)
+        edit->end(false);
+    const QImage drawn = edit->grab().toImage();
+
+    const QAccessibleTextInterface* accessible = TextOf(edit);
+    const QPoint origin = edit->mapToGlobal(QPoint(0, 0));
+    // The characters' places in the field: those it shows whole, and those it shows at all.
+    QList<QRect> whole, shown;
+    for (int offset = 0; offset < text.size(); ++offset) {
+        const QRect character = accessible->characterRect(offset).translated(-origin);
+        QVERIFY2(!character.isEmpty(), qPrintable(QString::number(offset)));
+        if (edit->contentsRect().contains(character))
+            whole << character;
+        if (edit->contentsRect().intersects(character))
+            shown << character;
+    }
+    QVERIFY(!whole.isEmpty());
+
+    // Each character shown whole has ink in its place, and all the ink lies in the place of one,
+    // give or take the pixel that a glyph may reach past its advance.
+    for (const QRect& character : whole) {
+        bool inked = false;
+        for (int x = character.left(); x <= character.right() && !inked; ++x)
+            for (int y = 0; y < drawn.height() && !inked; ++y)
+                inked = IsInk(drawn.pixelColor(x, y));
+        QVERIFY2(inked, qPrintable(QStringLiteral("no ink at x %1").arg(character.left())));
+    }
+    for (int x = 0; x < drawn.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < drawn.height() && !inked; ++y)
+            inked = IsInk(drawn.pixelColor(x, y));
+        const bool placed = std::any_of(shown.begin(), shown.end(), [x](const QRect& character) {
+            return character.left() - 1 <= x && x <= character.right() + 1;
+        });
+        QVERIFY2(!inked || placed, qPrintable(QStringLiteral("ink at x %1 is no character's").arg(x)));
+    }
+}
+
+TAPPLICATION_TEST_MAIN(AccessibleEditTest)
+#include "accessible_edit_test.moc"
