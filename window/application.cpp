@@ -3,6 +3,7 @@
 #include "number/exceptions.h"
 #include "number/message_beep.h"
 #include "window/desktop_bell.h"
+#include "window/error_box.h"
 #include "window/library_function.h"
 #include "window/resource_picture.h"
 
@@ -139,10 +140,12 @@ void TApplication::HandleException(std::exception_ptr failure)
 void TApplication::ShowException(const QString& message)
 {
     const QPointer<QWidget> wasActive = activeWindow();
-    QMessageBox box(QMessageBox::Critical, title_, message + u'.', QMessageBox::Ok, MainForm());
+    TErrorBox box(QMessageBox::Critical, title_, message + u'.', QMessageBox::Ok, MainForm());
     // A typed file name or position is shown as typed, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // Only now: what the box opens while it is made (the icon theme's cache) it keeps open.
+    const TSpareDescriptor::Lent descriptor(spareDescriptor_);
     box.exec();
     // Not every desktop hands the activation back when a box closes, and without a window
     // manager nothing does.

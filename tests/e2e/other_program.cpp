@@ -1,5 +1,6 @@
 // Another desktop program that hands data to numeri, as a terminal or a file manager does:
 //   other_program clipboard TEXT    holds TEXT on the clipboard until its standard input closes
+//   other_program paste             prints the text on the clipboard as it is, and ends
 //   other_program drag X Y URL...   shows a small window at (X, Y); a press on it drags the URLs, as a
 //                                   file manager drags files (the URLs also as text), offering to
 //                                   copy, move or link and proposing to move; prints the action
@@ -82,6 +83,11 @@ int main(int argc, char* argv[])
         Ready();
         return application.exec();
     }
+    if (arguments == QStringList{"paste"}) {
+        const QByteArray text = QApplication::clipboard()->text().toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        return EXIT_SUCCESS;
+    }
     if (arguments.size() >= 4 && arguments[0] == "drag") {
         QList<QUrl> urls;
         for (const QString& url : arguments.mid(3))
@@ -95,6 +101,6 @@ int main(int argc, char* argv[])
         Ready();
         return application.exec();
     }
-    std::fprintf(stderr, "usage: other_program clipboard TEXT | drag X Y URL...\n");
+    std::fprintf(stderr, "usage: other_program clipboard TEXT | paste | drag X Y URL...\n");
     return EXIT_FAILURE;
 }
