@@ -81,6 +81,13 @@ void TErrorBox::FitToScreen()
         // The longest start of the message that fits; none of it always does.
         qsizetype fitting = 0;
         qsizetype tooLong = whole_.size();
+        // The box grows about as its text does, so twice the share of the text that would fit is
+        // likely too long, and each try lays out no more than that.
+        const qsizetype likelyTooLong = 2 * whole_.size() * (room.height() - titleBar) / height() + 1;
+        if (likelyTooLong < tooLong) {
+            setText(CutText(whole_, likelyTooLong));
+            (fits() ? fitting : tooLong) = likelyTooLong;
+        }
         while (tooLong - fitting > 1) {
             const qsizetype middle = fitting + (tooLong - fitting) / 2;
             setText(CutText(whole_, middle));
