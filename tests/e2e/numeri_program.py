@@ -216,13 +216,22 @@ class NumeriProgram:
 
     def press(self, button):
         """Clicks the button; returns how many bells rang until the program had handled it."""
-        before = self.bells.bells_after_turns(self.x_window)
+        before = self.settle()
         self.click(button)
         return self.settle() - before
 
     def settle(self):
-        """Waits until the program has handled the input sent so far; returns the bells rung up to then."""
-        return self.bells.bells_after_turns(self.x_window)
+        """Waits until the program has handled the input sent so far; returns the bells rung up to then.
+
+        Qt answers a ping as it reads its X events, and hands the input it read to the widgets only
+        once it has read all that has come in: under load a second ping comes in and is answered
+        before the input it follows has been handled. A call over the accessibility bus is answered
+        on the program's thread between two such rounds, so once it returns the input read before
+        the first ping has been handled; a last ping then brings in the bells rung meanwhile.
+        """
+        self.bells.bells_after_ping(self.x_window)
+        Atspi.Text.get_text(self.controls["Edit1"], 0, 0)
+        return self.bells.bells_after_ping(self.x_window)
 
     def wait_for_error_box(self):
         return wait_until(self.error_box, "an error box")

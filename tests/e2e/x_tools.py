@@ -29,19 +29,18 @@ class BellCounter:
         self._process.wait()
         self._process.stdout.close()
 
-    def bells_after_turns(self, window, turns=2):
-        """The bells rung so far, once the window's program has answered `turns` pings in a row.
+    def bells_after_ping(self, window):
+        """The bells rung so far, once the window's program has answered a ping.
 
-        Input reaches a Qt program's widgets one event-loop turn after the X event arrives, so
-        after two answered pings whatever the program did with earlier input (and every bell it
-        rang meanwhile) has happened.
+        The X server hands a client its events in order, so by then the program has read every
+        X event sent to it before the ping, and the server has counted every bell it rang before
+        answering.
         """
-        for _ in range(turns):
-            self._process.stdin.write(f"sync {window}\n")
-            self._process.stdin.flush()
-            answer = self._read_line(10)
-            if not answer.startswith("bells "):
-                raise AssertionError(f"the program did not answer a ping (got {answer!r})")
+        self._process.stdin.write(f"sync {window}\n")
+        self._process.stdin.flush()
+        answer = self._read_line(10)
+        if not answer.startswith("bells "):
+            raise AssertionError(f"the program did not answer a ping (got {answer!r})")
         return int(answer.split()[1])
 
     def _read_line(self, timeout):
