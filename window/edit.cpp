@@ -153,6 +153,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent), incoming_(new IncomingText(th
     // Qt's own limit, 32,767 UTF-16 units unless told, would cut a longer text silently; the one
     // limit a field has is its MaxLength.
     setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this] { droppedName_.reset(); });
 }
 
 int TEdit::MaxLength() const
@@ -173,7 +174,7 @@ void TEdit::SetText(const QString& text)
 
 QByteArray TEdit::FileName() const
 {
-    return !droppedName_.isNull() && text() == droppedText_ ? droppedName_ : QFile::encodeName(text());
+    return droppedName_ ? *droppedName_ : QFile::encodeName(text());
 }
 
 void TEdit::dragEnterEvent(QDragEnterEvent* event)
@@ -203,7 +204,6 @@ void TEdit::dropEvent(QDropEvent* event)
     selectAll();
     insert(ShownName(name));
     // Each character shown stands for one character of the name as the core counts them.
-    droppedText_ = text();
-    const std::string_view taken = Utf8Prefix(name, static_cast<std::size_t>(CodePoints(droppedText_)));
+    const std::string_view taken = Utf8Prefix(name, static_cast<std::size_t>(CodePoints(text())));
     droppedName_ = QByteArray(taken.data(), static_cast<qsizetype>(taken.size()));
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QLineEdit>
 
+#include <optional>
+
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -25,8 +27,8 @@ public:
     // alone a text longer than the field shows its end, as the caret is left there.
     void SetText(const QString& text);
 
-    // The text as the name of a file: while the field holds what a drop put there, the dropped
-    // path's own bytes, as far as the field took them; else the text in UTF-8.
+    // The text as the name of a file: until the text changes after a drop, the dropped path's own
+    // bytes, as far as the field took them; else the text in UTF-8.
     QByteArray FileName() const;
 
 protected:
@@ -39,6 +41,5 @@ private:
     IncomingText* incoming_;
     // A path that is not UTF-8 is shown with U+FFFD in place of each byte that is not part of
     // well-formed UTF-8, so the field's text alone no longer names the file.
-    QString droppedText_;
-    QByteArray droppedName_;
+    std::optional<QByteArray> droppedName_;
 };

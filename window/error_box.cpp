@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,34 +72,36 @@ void TErrorBox::FitToScreen()
     // A text set since the box was last shown is the whole message.
     if (text() != shown_)
         whole_ = text();
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     const QRect room = screen()->availableGeometry();
     // The frame a window manager puts around the box is not known before it is shown; room is left
     // for a title bar.
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const auto fits = [&] { return width() <= room.width() && height() + titleBar <= room.height(); };
+    const auto shownText = [&](qsizetype characters) {
+        return characters < whole_.size() ? CutText(whole_, characters) : whole_;
+    };
 
+    // No more is tried than the screen would hold at the font's average width, so that no try lays
+    // out a text of many screens.
+    const QFontMetrics metrics(label->font());
+    const qsizetype screenful = qsizetype(room.width() / std::max(metrics.averageCharWidth(), 1))
+                                * (room.height() / std::max(metrics.lineSpacing(), 1));
+    const qsizetype most = std::min(whole_.size(), screenful);
     // The box is visible now, so each text it is given sizes it at once.
-    setText(whole_);
+    setText(shownText(most));
     if (!fits()) {
         // The longest start of the message that fits; none of it always does.
         qsizetype fitting = 0;
-        qsizetype tooLong = whole_.size();
-        // The box grows about as its text does, so twice the share of the text that would fit is
-        // likely too long, and each try lays out no more than that.
-        const qsizetype likelyTooLong = 2 * whole_.size() * (room.height() - titleBar) / height() + 1;
-        if (likelyTooLong < tooLong) {
-            setText(CutText(whole_, likelyTooLong));
-            (fits() ? fitting : tooLong) = likelyTooLong;
-        }
+        qsizetype tooLong = most;
         while (tooLong - fitting > 1) {
             const qsizetype middle = fitting + (tooLong - fitting) / 2;
-            setText(CutText(whole_, middle));
+            setText(shownText(middle));
             (fits() ? fitting : tooLong) = middle;
         }
-        setText(CutText(whole_, fitting));
+        setText(shownText(fitting));
     }
     shown_ = text();
     // A screen reader reads the label by its name, which is its text unless it is given another.
-    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setAccessibleName(shown_ == whole_ ? QString() : whole_);
+    label->setAccessibleName(shown_ == whole_ ? QString() : whole_);
 }

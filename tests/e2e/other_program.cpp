@@ -1,12 +1,13 @@
 // Another desktop program that hands data to numeri, as a terminal or a file manager does:
 //   other_program clipboard TEXT    holds TEXT on the clipboard until its standard input closes
-//   other_program paste             prints the text on the clipboard as it is, and ends
+//   other_program paste             prints the text the clipboard holds, as another program pastes it
 //   other_program drag X Y URL...   shows a small window at (X, Y); a press on it drags the URLs, as a
 //                                   file manager drags files (the URLs also as text), offering to
 //                                   copy, move or link and proposing to move; prints the action
 //                                   the drop took ("copy", "move", "link" or "ignore")
-// Each prints "ready" once the other side may start, and runs until its standard input closes: the
-// target of a drop fetches the data after the drag has ended, as from a file manager still running.
+// Clipboard and drag print "ready" once the other side may start, and run until their standard input
+// closes: the target of a drop fetches the data after the drag has ended, as from a file manager
+// still running.
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
