@@ -16,7 +16,7 @@
 namespace {
 
 // The style makes new icons for the standard buttons of every box, and the pixmap cache keeps the
-// picture drawn of each under that icon's own key until its 10 MiB are full: 1.7 KiB a box. The
+// picture drawn of each under that icon's own key: some 2 KB left behind by every box. The
 // icons of the first box serve every later one, which then finds their pictures in the cache. The
 // application owns them, so they go while the pixmaps' machinery is still there.
 QIcon KeptIcon(QMessageBox::StandardButton button, const QIcon& made)
