@@ -3,18 +3,27 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+# The packages scripts/setup installs: `run` what builds and runs the program, `test` the tests' too.
+SETUP ?= run
 
-.PHONY: all setup configure build run screenshot test test-sanitized bench install package clean
+.PHONY: all setup configure build run screenshot test test-sanitized bench install package dist clean
 
 all: build
 
+# These set up the test packages too, the .deb's tools among them, and build the tests.
+test screenshot package: SETUP = test
+
 setup:
-	@scripts/setup
+	@scripts/setup $(SETUP)
+
+# A build folder that `make run` configures first builds no tests, so it needs none of their
+# packages; once a test target has turned the tests on there, they stay on.
+TESTING = $(if $(filter test,$(SETUP)),-DBUILD_TESTING=ON,$(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF))
 
 configure: setup
 	@mkdir -p $(BUILD_DIR)
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) > $(BUILD_DIR)/configure.log \
-		|| { cat $(BUILD_DIR)/configure.log; exit 1; }
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(TESTING) $(CMAKE_FLAGS) \
+		> $(BUILD_DIR)/configure.log || { cat $(BUILD_DIR)/configure.log; exit 1; }
 
 build: configure
 	@cmake --build $(BUILD_DIR)
@@ -37,7 +46,7 @@ test-sanitized:
 
 # The benchmarks are configured in their own Release build only, so `make test` builds none of them.
 bench:
-	@$(MAKE) --no-print-directory configure BUILD_DIR=build-release BUILD_TYPE=Release \
+	@$(MAKE) --no-print-directory configure BUILD_DIR=build-release BUILD_TYPE=Release SETUP=test \
 		CMAKE_FLAGS="-DNUMERI_BENCH=ON $(CMAKE_FLAGS)"
 	@cmake --build build-release --target bench-run
 
@@ -48,6 +57,10 @@ install: build
 # A Debian package, numeri_<version>_<arch>.deb, in $(BUILD_DIR).
 package: build
 	@cmake --build $(BUILD_DIR) --target package
+
+# The release: numeri-<version>.tar.gz of the last commit, in $(BUILD_DIR); the same commit gives the same bytes.
+dist: configure
+	@cmake --build $(BUILD_DIR) --target dist
 
 clean:
 	rm -rf build build-sanitized build-release

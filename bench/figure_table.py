@@ -16,8 +16,14 @@ class FigureTable:
         self.all_met &= met
         print(ROW.format(name, measured, reference, ratio, target, "PASS" if met else "FAIL"), flush=True)
 
+    def comparison(self, name, measured, reference, ratio):
+        """A figure beside a reference for comparison only: no target, so never a failure."""
+        print(ROW.format(name, measured, reference, ratio, "-", "").rstrip(), flush=True)
+
 
 def seconds(value):
+    if value < 0.01:
+        return f"{value * 1000:.2f} ms"
     return f"{value * 1000:.1f} ms" if value < 1 else f"{value:.2f} s"
 
 

@@ -1,5 +1,5 @@
 // One read request as the window makes it, from the command line, for timing as a whole process
-// beside dd and cat: read-request FILE POSITION prints the count text and the result text.
+// beside od and xxd: read-request FILE POSITION prints the count text and the result text.
 // With --peak-memory first it also prints the process's peak resident memory (VmHWM, KiB).
 
 #include "process_status.h"

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""`make bench`: numeri against what a user would run, side by side in one run, on number files it
-makes in a scratch folder and removes again. Prints every figure with its target and PASS or FAIL,
-and exits non-zero when a target is missed.
+"""`make bench`: numeri against the least a program can do to show one record and against what a
+user would run, side by side in one run, on number files of random bytes that it makes in a scratch
+folder and removes again. Prints every figure with its target and PASS or FAIL, and exits non-zero
+when a target is missed.
 
 run_benchmarks.py --evict FILE drops FILE's pages from the page cache (hyperfine's --prepare for
-the cold runs): that file only, never the machine's whole cache.
+the evicted runs): that file only, never the machine's whole cache.
 """
 
 import argparse
@@ -19,16 +20,19 @@ import tempfile
 
 import figure_table as table
 from hyperfine_rounds import interleaved_times
-from window_request import interleaved_window_and_dd_times
+from window_request import Click, interleaved_click_times
 
 MEBIBYTE = 1024 * 1024
 # Short names relative to the scratch folder: a request takes only the first 50 characters of one.
-LARGE_FILE, LARGE_BYTES = "numbers-1GiB", 1024 * MEBIBYTE
+LARGE_FILES = {"numbers-1GiB": 1024 * MEBIBYTE, "numbers-4GiB": 4096 * MEBIBYTE}
 SMALL_FILE, SMALL_BYTES = "numbers-16MiB", 16 * MEBIBYTE
-WARM_ROUNDS, WARM_RUNS = 3, 3
-COLD_ROUNDS, COLD_RUNS = 5, 2
-GROWTH_REPETITIONS = 9
-WINDOW_RUNS = 9
+LARGEST_FILE = "numbers-4GiB"
+# Many short repetitions: a burst of another program's disk traffic then spoils a few of them, not the
+# median.
+LIMIT_REPETITIONS = 30
+WARM_ROUNDS, WARM_RUNS = 3, 10
+EVICTED_ROUNDS, EVICTED_RUNS = 5, 4
+WINDOW_RUNS = 40
 MEMORY_RUNS = 3
 
 
@@ -42,13 +46,22 @@ def evict(name):
 
 
 def write_number_file(name, size):
-    """Random records; returns the last one as text, as the window shows it."""
+    """Random records, on disk."""
     with open(name, "wb") as file:
         for _ in range(size // MEBIBYTE):
-            block = os.urandom(MEBIBYTE)
-            file.write(block)
+            file.write(os.urandom(MEBIBYTE))
         os.fsync(file.fileno())
-    return str(int.from_bytes(block[-4:], "little", signed=True))
+
+
+def record_text(name, position):
+    """Record `position` of a number file as the window shows it, read apart from numeri."""
+    with open(name, "rb") as file:
+        file.seek((position - 1) * 4)
+        return str(int.from_bytes(file.read(4), "little", signed=True))
+
+
+def state_text(evicted):
+    return "its pages evicted before each run" if evicted else "page cache warm"
 
 
 class Benchmarks:
@@ -56,89 +69,107 @@ class Benchmarks:
         self.tools = tools
         self.folder = folder
         self.table = table.FigureTable()
-        self.last_position = str(LARGE_BYTES // 4)
 
     def request(self, name, position, *options):
-        return [self.tools.read_request, *options, name, position]
+        return [self.tools.read_request, *options, name, str(position)]
 
-    def check_request(self, name, size, expected_result):
-        shown = subprocess.run(self.request(name, str(size // 4)), check=True, capture_output=True, text=True,
-                               cwd=self.folder).stdout.split("\n")[:2]
-        if shown != [str(size // 4), expected_result]:
-            raise RuntimeError(f"read-request showed {shown}, not {[str(size // 4), expected_result]}")
+    def shown(self, command):
+        return subprocess.run(command, check=True, capture_output=True, text=True, cwd=self.folder).stdout
 
-    def whole_processes(self, cold):
-        commands = {
-            "request": self.request(LARGE_FILE, self.last_position),
-            "dd": ["dd", f"if={LARGE_FILE}", "of=/dev/null", "bs=1M", "status=none"],
-            "cat": ["cat", LARGE_FILE],  # hyperfine sends its output to /dev/null
-        }
-        if cold:
-            times = interleaved_times(commands, COLD_ROUNDS, COLD_RUNS, cwd=self.folder,
-                                      prepare=[sys.executable, os.path.abspath(__file__), "--evict", LARGE_FILE])
-        else:
-            times = interleaved_times(commands, WARM_ROUNDS, WARM_RUNS, warmup=1, cwd=self.folder)
-        medians = {name: statistics.median(samples) for name, samples in times.items()}
-        state = "evicted from the page cache before each run" if cold else "page cache warm"
-        self.table.heading(f"Whole processes, hyperfine: the 1 GiB file ({self.last_position} records) read to its "
-                           f"last record, {state}; medians of {len(times['dd'])} interleaved runs")
-        request, dd = medians["request"], medians["dd"]
-        self.table.figure("read-request (ReadNumbers) vs dd bs=1M", table.seconds(request), table.seconds(dd),
-                          table.ratio(request / dd), "<= 1.1x", request / dd <= 1.1)
-        print(f"{'  for comparison: cat FILE >/dev/null':<54} {table.seconds(medians['cat']):>23}", flush=True)
+    def record(self, name, position):
+        return record_text(os.path.join(self.folder, name), position)
 
-    def cost_growth(self):
-        output = subprocess.run([self.tools.read_numbers_benchmark, LARGE_FILE, SMALL_FILE,
-                                 "--benchmark_format=json", "--benchmark_min_time=0.1",
-                                 f"--benchmark_repetitions={GROWTH_REPETITIONS}",
-                                 "--benchmark_enable_random_interleaving=true",
-                                 "--benchmark_report_aggregates_only=true"],
-                                check=True, capture_output=True, text=True, cwd=self.folder).stdout
+    def check_request(self, name, size):
+        expected = [str(size // 4), self.record(name, size // 4)]
+        shown = self.shown(self.request(name, size // 4)).split("\n")[:2]
+        if shown != expected:
+            raise RuntimeError(f"read-request showed {shown}, not {expected}")
+
+    def limit_in_process(self):
+        output = self.shown([self.tools.read_numbers_benchmark, *LARGE_FILES, "--benchmark_format=json",
+                             "--benchmark_min_time=0.02", f"--benchmark_repetitions={LIMIT_REPETITIONS}",
+                             "--benchmark_enable_random_interleaving=true",
+                             "--benchmark_report_aggregates_only=true"])
         times = {}
         for result in json.loads(output)["benchmarks"]:
             if result["aggregate_name"] == "median":
-                file, position = result["run_name"].split("/")[:2]
-                times[file, int(position)] = result["real_time"] * 1e-6  # reported in microseconds
-        print(f"\nHow a request's cost grows: ReadNumbers at N in-process, page cache warm; Google Benchmark, "
-              f"medians of {GROWTH_REPETITIONS} repetitions in random order")
-        print(f"{'file':<14} {'N':>12} {'min(N, count)':>14} {'time':>11} {'per record':>11}")
-        for (file, position), seconds in sorted(times.items()):
-            name = LARGE_FILE if file == "large" else SMALL_FILE
-            records = min(position, (LARGE_BYTES if file == "large" else SMALL_BYTES) // 4)
-            print(f"{name:<14} {position:>12} {records:>14} {table.microseconds(seconds):>11} "
-                  f"{seconds / records * 1e9:>8.2f} ns")
-        # A file 64 times the size: a cost that grew with it would show tens of times, while two
-        # requests of some 20 us each differ by up to a third on a busy machine.
-        large, small = times["large", 1], times["small", 1]
-        self.table.heading("N = 1 does not grow with the file's size")
-        self.table.figure("ReadNumbers at N = 1: 1 GiB vs 16 MiB file", table.microseconds(large),
-                          table.microseconds(small), table.ratio(large / small), "<= 1.5x", large / small <= 1.5)
+                kind, state, name, position = result["run_name"].split("/")[:4]
+                times[kind, state, name, int(position)] = result["real_time"] * 1e-6  # in microseconds
+        for name, size in LARGE_FILES.items():
+            count = size // 4
+            for state in ("warm", "evicted"):
+                self.table.heading(f"The limit, in-process with Google Benchmark: ReadNumbers on {name} ({count} "
+                                   f"records), {state_text(state == 'evicted')}, vs open + fstat + one 4-byte pread "
+                                   f"+ close of the same record; medians of {LIMIT_REPETITIONS} repetitions in "
+                                   f"random order")
+                for position in (1, count // 2, count, count + 1):
+                    request, bare = times["request", state, name, position], times["bare", state, name, position]
+                    self.table.figure(f"ReadNumbers at N = {position} vs the bare read", table.microseconds(request),
+                                      table.microseconds(bare), table.ratio(request / bare), "<= 2x",
+                                      request / bare <= 2)
+                last, first = times["request", state, name, count], times["request", state, name, 1]
+                self.table.figure(f"ReadNumbers at N = {count} vs at N = 1", table.microseconds(last),
+                                  table.microseconds(first), table.ratio(last / first), "<= 1.2x", last / first <= 1.2)
+
+    def peers(self, name, evicted):
+        count = LARGE_FILES[name] // 4
+        offset = (count - 1) * 4
+        commands = {
+            "request": self.request(name, count),
+            "od": ["od", "-An", "-td4", "-j", str(offset), "-N4", name],
+            "xxd": ["xxd", "-s", str(offset), "-l", "4", name],
+        }
+        self.check_peers(commands, self.record(name, count))
+        if evicted:
+            times = interleaved_times(commands, EVICTED_ROUNDS, EVICTED_RUNS, cwd=self.folder,
+                                      prepare=[sys.executable, os.path.abspath(__file__), "--evict", name])
+        else:
+            times = interleaved_times(commands, WARM_ROUNDS, WARM_RUNS, warmup=1, cwd=self.folder)
+        medians = {command: statistics.median(samples) for command, samples in times.items()}
+        self.table.heading(f"The peers, whole processes with hyperfine: the last record of {name}, "
+                           f"{state_text(evicted)}; medians of {len(times['request'])} interleaved runs, "
+                           f"for comparison")
+        request = medians["request"]
+        for peer, command in (("od", "od -An -td4 -j OFFSET -N4"), ("xxd", "xxd -s OFFSET -l 4")):
+            self.table.comparison(f"read-request (ReadNumbers) vs {command}", table.seconds(request),
+                                  table.seconds(medians[peer]), table.ratio(request / medians[peer]))
+
+    def check_peers(self, commands, record):
+        """The peers show the record: the decimal number, and its bytes in hex."""
+        expected = int(record)
+        from_od = int(self.shown(commands["od"]))
+        from_xxd = int.from_bytes(bytes.fromhex("".join(self.shown(commands["xxd"]).split(":")[1].split()[:2])),
+                                  "little", signed=True)
+        if from_od != expected or from_xxd != expected:
+            raise RuntimeError(f"od showed {from_od} and xxd {from_xxd}, not {expected}")
 
     def peak_memory(self):
-        def peak(name):
+        def peak(name, position):
             samples = []
             for _ in range(MEMORY_RUNS):
-                output = subprocess.run(self.request(name, self.last_position, "--peak-memory"), check=True,
-                                        capture_output=True, text=True, cwd=self.folder).stdout
-                samples.append(int(output.split()[-1]))
+                samples.append(int(self.shown(self.request(name, position, "--peak-memory")).split()[-1]))
             return statistics.median(samples)
 
-        large, small = peak(LARGE_FILE), peak(SMALL_FILE)
+        large, small = peak(LARGEST_FILE, LARGE_FILES[LARGEST_FILE] // 4), peak(SMALL_FILE, SMALL_BYTES // 4)
         self.table.heading(f"Peak memory (VmHWM) of one request to the last record, median of {MEMORY_RUNS} processes "
                            "each; ratio column: difference")
-        self.table.figure("peak memory of a request, 1 GiB vs 16 MiB file", table.mebibytes(large),
+        self.table.figure(f"peak memory of a request, {LARGEST_FILE} vs {SMALL_FILE}", table.mebibytes(large),
                           table.mebibytes(small), table.mebibyte_difference(large - small), "<= 2 MiB",
                           large - small <= 2048)
 
-    def through_window(self, expected_result):
-        window, dd = interleaved_window_and_dd_times(
-            self.tools.numeri, self.tools.e2e_tools, self.folder, LARGE_FILE, self.last_position,
-            self.last_position, expected_result, WINDOW_RUNS)
-        window, dd = statistics.median(window), statistics.median(dd)
-        self.table.heading(f"Through the window, under an Xvfb of its own: \"LEGGI\" clicked until handled (bell rung), "
-                           f"1 GiB file, last record, warm; medians of {WINDOW_RUNS} interleaved runs")
-        self.table.figure("request through the window vs dd bs=1M", table.seconds(window), table.seconds(dd),
-                          table.ratio(window / dd), "<= 1.2x", window / dd <= 1.2)
+    def through_window(self):
+        count = LARGE_FILES[LARGEST_FILE] // 4
+        last = Click(LARGEST_FILE, str(count), str(count), self.record(LARGEST_FILE, count), evicted=True)
+        first = Click(SMALL_FILE, "1", str(SMALL_BYTES // 4), self.record(SMALL_FILE, 1), evicted=False)
+        times = interleaved_click_times(self.tools.numeri, self.tools.e2e_tools, self.folder, [last, first],
+                                        WINDOW_RUNS, evict)
+        measured, reference = statistics.median(times[0]), statistics.median(times[1])
+        self.table.heading(f"Through the window, under an Xvfb of its own: \"LEGGI\" pressed until handled (bell "
+                           f"rung), the last record of {LARGEST_FILE} with its pages evicted vs N = 1 of "
+                           f"{SMALL_FILE} warm; medians of {WINDOW_RUNS} interleaved runs")
+        self.table.figure("request through the window, last record vs N = 1", table.seconds(measured),
+                          table.seconds(reference), table.ratio(measured / reference), "<= 1.2x",
+                          measured / reference <= 1.2)
 
     def start_up(self):
         # As on a desktop, both programs find a session bus. Without one, Qt runs dbus-launch at every
@@ -161,19 +192,22 @@ class Benchmarks:
 def run(tools):
     folder = tempfile.mkdtemp(prefix="numeri-bench-")
     try:
-        print(f"Writing a 1 GiB and a 16 MiB number file in {folder} ...", flush=True)
-        large_last = write_number_file(os.path.join(folder, LARGE_FILE), LARGE_BYTES)
-        small_last = write_number_file(os.path.join(folder, SMALL_FILE), SMALL_BYTES)
+        print(f"Writing number files of {', '.join(LARGE_FILES)} and {SMALL_FILE} of random bytes in {folder} ...",
+              flush=True)
+        sizes = {**LARGE_FILES, SMALL_FILE: SMALL_BYTES}
+        for name, size in sizes.items():
+            write_number_file(os.path.join(folder, name), size)
         benchmarks = Benchmarks(tools, folder)
-        benchmarks.check_request(LARGE_FILE, LARGE_BYTES, large_last)
-        benchmarks.check_request(SMALL_FILE, SMALL_BYTES, small_last)
+        for name, size in sizes.items():
+            benchmarks.check_request(name, size)
 
-        benchmarks.whole_processes(cold=False)
-        benchmarks.whole_processes(cold=True)
-        benchmarks.cost_growth()
+        benchmarks.limit_in_process()
+        for name in LARGE_FILES:
+            for evicted in (False, True):
+                benchmarks.peers(name, evicted)
         benchmarks.peak_memory()
         if tools.numeri:
-            benchmarks.through_window(large_last)
+            benchmarks.through_window()
             benchmarks.start_up()
         else:
             print("\nThrough the window and start-up: not measured, this build has no window.")
@@ -195,7 +229,7 @@ def main():
     if arguments.evict:
         evict(arguments.evict)
         return 0
-    # A stopped run still removes its gigabyte.
+    # A stopped run still removes its gigabytes.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     return run(arguments)

@@ -1,62 +1,98 @@
-"""A request made in the running program, timed beside dd in the same run.
+"""Requests made in the running program, timed in turns.
 
 The program runs under a desktop session of its own (Xvfb and the session bus, as the end-to-end
 tests start it) and is driven with the end-to-end tests' helpers: the file name and position are
-typed into their fields, then each run clicks "LEGGI" and waits until the program has handled the
-click, which is when its bell has rung. No tool times a click to the end of its handling, so this
-is timed here; dd is timed by the same clock, in turns with it.
+typed into their fields, the pointer is put on "LEGGI", then each run presses and releases the
+button and waits until the program has handled the click, which is when its bell has rung. No tool
+times a click to the end of its handling, so this is timed here.
+
+`xdotool click` waits a tenth of a second after its click, and starting a program takes a few
+milliseconds more: either would be timed along with the request and hide it. The press and the
+release go instead through one xdotool kept running, which reads its commands from standard input.
 """
 
 import os
 import subprocess
 import sys
 import time
+from dataclasses import dataclass
 
 E2E_DIRECTORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e")
 
 
-def interleaved_window_and_dd_times(numeri, e2e_tools, folder, name, position, count_text, result_text, runs):
-    """([seconds of each request through the window], [seconds of each dd]), warm-up runs left out."""
+@dataclass
+class Click:
+    """One request through the window, and what it must show."""
+
+    name: str
+    position: str
+    count_text: str
+    result_text: str
+    evicted: bool  # the file's pages are evicted before each run
+
+
+class XdotoolScript:
+    """An xdotool reading its commands from standard input, for as long as it is open."""
+
+    def __init__(self):
+        self._process = subprocess.Popen(["xdotool", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def run(self, *commands):
+        """Sends the commands and returns once the X server has handled them: it answers the pointer
+        query that follows them only after the requests before it."""
+        self._process.stdin.write("\n".join(commands) + "\ngetmouselocation\n")
+        self._process.stdin.flush()
+        if not self._process.stdout.readline():
+            raise RuntimeError("xdotool ended")
+
+    def close(self):
+        self._process.stdin.close()
+        self._process.wait()
+        self._process.stdout.close()
+
+
+def interleaved_click_times(numeri, e2e_tools, folder, clicks, runs, evict):
+    """[[seconds of each run] for each click], the clicks in turning order, warm-up runs left out.
+    evict(name) drops a file's pages from the page cache."""
     os.environ["NUMERI_E2E_TOOLS"] = e2e_tools  # read by x_tools when it is imported
     sys.path.insert(0, E2E_DIRECTORY)
     from desktop_session import DesktopSession
-    from numeri_program import NumeriProgram
+    from numeri_program import NumeriProgram, centre
     from x_tools import BellCounter
 
-    dd = ["dd", f"if={name}", "of=/dev/null", "bs=1M", "status=none"]
-    window_times, dd_times = [], []
+    times = [[] for _ in clicks]
     with DesktopSession() as session:
         bells = BellCounter()
         program = NumeriProgram(session, bells, program=numeri, cwd=folder)
+        pointer = XdotoolScript()
         try:
-            program.type_into("Edit1", name)
-            program.type_into("Edit4", position)
+            button_x, button_y = centre(program.controls["Button1"])
 
-            def time_request():
+            def time_click(click):
+                if click.evicted:
+                    evict(os.path.join(folder, click.name))
+                program.type_into("Edit1", click.name)
+                program.type_into("Edit4", click.position)
+                pointer.run(f"mousemove {button_x} {button_y}")
+                before = program.settle()
                 start = time.monotonic()
-                rung = program.press("Button1")
+                pointer.run("mousedown 1", "mouseup 1")
+                rung = program.settle() - before
                 elapsed = time.monotonic() - start
                 shown = (program.text("Edit2"), program.text("Edit3"))
-                if rung != 1 or shown != (count_text, result_text):
+                if rung != 1 or shown != (click.count_text, click.result_text):
                     raise RuntimeError(f"the request through the window rang {rung} bells and showed {shown}, "
-                                       f"not 1 bell and {(count_text, result_text)}")
+                                       f"not 1 bell and {(click.count_text, click.result_text)}")
                 return elapsed
 
-            def time_dd():
-                start = time.monotonic()
-                subprocess.run(dd, check=True, cwd=folder)
-                return time.monotonic() - start
-
-            time_request()
-            time_dd()
+            for click in clicks:
+                time_click(click)
             for run in range(runs):
-                if run % 2 == 0:
-                    window_times.append(time_request())
-                    dd_times.append(time_dd())
-                else:
-                    dd_times.append(time_dd())
-                    window_times.append(time_request())
+                turn = run % len(clicks)
+                for index in list(range(turn, len(clicks))) + list(range(turn)):
+                    times[index].append(time_click(clicks[index]))
         finally:
+            pointer.close()
             program.end()
             bells.close()
-    return window_times, dd_times
+    return times

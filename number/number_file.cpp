@@ -4,9 +4,7 @@
 #include "failure_code.h"
 #include "system_calls.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -72,12 +70,6 @@ int ShareLockFailure(int handle)
     }
 }
 
-std::size_t PageSize()
-{
-    static const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return pageSize;
-}
-
 } // namespace
 
 TNumberFile::~TNumberFile()
@@ -90,7 +82,6 @@ void TNumberFile::Open(const std::string& name)
 {
     position_ = 0;
     length_.reset();
-    bufferBegin_ = bufferEnd_ = 0;
 
     // Standard input is used as it is, and never fails here. A regular file on it reads as a
     // number file, from its first byte whatever its offset, so each request sees the same numbers.
@@ -136,49 +127,27 @@ std::uint64_t TNumberFile::FetchLength()
     return *length_;
 }
 
-void TNumberFile::Refill()
+void TNumberFile::ReadNext(std::int32_t& number)
 {
-    if (!buffer_) {
-        // From a page boundary: the kernel copies into a destination 16 bytes past one, where
-        // malloc puts a block this large, more slowly (a quarter slower on Intel Xeon, about five
-        // times on AMD EPYC). aligned_alloc would align it too, but on every request it hands out
-        // fresh pages to fault in, which costs a small request more than the copy.
-        const std::size_t pageSize = PageSize();
-        std::size_t space = BufferSize + pageSize;
-        bufferStorage_ = std::make_unique_for_overwrite<unsigned char[]>(space);
-        void* start = bufferStorage_.get();
-        buffer_ = static_cast<unsigned char*>(std::align(pageSize, BufferSize, start, space));
-    }
-
-    // Reads go by offset, so the 1 to 3 bytes of a record cut by the buffer's end are read again
-    // with the rest of it.
-    bufferBegin_ = bufferEnd_ = 0;
-    while (bufferEnd_ < RecordSize) {
-        const ssize_t delivered = SystemCalls().readAt(handle_, buffer_ + bufferEnd_, BufferSize - bufferEnd_,
-                                                       static_cast<off_t>(position_ + bufferEnd_));
-        if (delivered < 0) {
+    unsigned char record[RecordSize];
+    std::size_t delivered = 0;
+    while (delivered < RecordSize) {
+        const ssize_t now = SystemCalls().readAt(handle_, record + delivered, RecordSize - delivered,
+                                                 static_cast<off_t>(position_ + delivered));
+        if (now < 0) {
             if (errno == EINTR)
                 continue;
             throw EInOutError(TFailureCode::FromErrno(errno));
         }
-        if (delivered == 0) {
-            position_ += std::exchange(bufferEnd_, 0);
+        if (now == 0) {
+            position_ += delivered;
             throw EInOutError(TFailureCode::ReadBeyondEndOfFile);
         }
-        bufferEnd_ += static_cast<std::size_t>(delivered);
+        delivered += static_cast<std::size_t>(now);
     }
-}
-
-void TNumberFile::SkipRecords(std::uint64_t count)
-{
-    while (count > 0) {
-        if (bufferEnd_ - bufferBegin_ < RecordSize)
-            Refill();
-        const std::uint64_t skipped = std::min<std::uint64_t>(count, (bufferEnd_ - bufferBegin_) / RecordSize);
-        bufferBegin_ += skipped * RecordSize;
-        position_ += skipped * RecordSize;
-        count -= skipped;
-    }
+    position_ += RecordSize;
+    number = static_cast<std::int32_t>(std::uint32_t{record[0]} | std::uint32_t{record[1]} << 8
+                                       | std::uint32_t{record[2]} << 16 | std::uint32_t{record[3]} << 24);
 }
 
 void TNumberFile::Close()

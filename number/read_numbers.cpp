@@ -30,13 +30,13 @@ void ReadNumbers(std::string_view fileNameText, std::string_view positionText,
 
     std::int32_t number = 0;
     std::int32_t recordsRead = 0;
-    // Before the last whole record the loop will reach, neither of its tests can end it; the
-    // records ahead of that one are read over in bulk, as decoding each only to drop it costs
-    // several times the reading itself.
+    // Before the last whole record the loop will reach, neither of its tests can end it, and what
+    // those records hold is never shown: they are passed over unread, and the loop reads only the
+    // record it ends on (and, past the last whole record, the 1 to 3 extra bytes, which fail).
     const std::uint64_t lastWholeRecordReached =
         position > 0 ? std::min(static_cast<std::uint64_t>(position), recordCount) : 0;
     if (lastWholeRecordReached > 1) {
-        file.SkipRecords(lastWholeRecordReached - 1);
+        file.PassOver(lastWholeRecordReached - 1);
         recordsRead = static_cast<std::int32_t>(lastWholeRecordReached - 1);
     }
     while (!file.AtEnd() && recordsRead < position) {

@@ -2,12 +2,15 @@
 
 #include "window/application.h"
 #include "window/resource_picture.h"
+#include "window/window_manager.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVariant>
+#include <QWindow>
 
 #include <exception>
 #include <optional>
@@ -16,9 +19,10 @@
 namespace {
 
 // The stored layout measures the window with its frame, but Qt places the frame's corner and sizes
-// the client area. The frame is taken as the classic sizable one: 4 pixels on each side and a
-// 19-pixel caption, which leaves the client area the layout was drawn in.
-constexpr QSize frameAllowance(2 * 4, 19 + 2 * 4);
+// the client area. Until the desktop tells its frame, or where it draws none, the frame is taken as
+// the classic sizable one: 4 pixels on each side and a 19-pixel caption, which leaves the client
+// area the layout was drawn in.
+constexpr QMargins classicFrame(4, 4 + 19, 4, 4);
 
 // The mouse cursor a stored layout names: "crHelp", or the program's own "crHSplit".
 std::optional<QCursor> ScreenCursor(QStringView name)
@@ -82,7 +86,8 @@ void TForm::Loaded()
     if (const QVariant outer = property("outerGeometry"); outer.isValid()) {
         const QRect outerGeometry = outer.toRect();
         move(outerGeometry.topLeft());
-        resize(outerGeometry.size() - frameAllowance);
+        outerGeometry_ = outerGeometry;
+        FitInto(outerGeometry.size(), classicFrame);
     }
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or
@@ -103,4 +108,34 @@ void TForm::Loaded()
                    qPrintable(cursorName.toString()));
         control->setCursor(*cursor);
     }
+}
+
+void TForm::setVisible(bool visible)
+{
+    const std::optional<QRect> outer = visible ? std::exchange(outerGeometry_, std::nullopt) : std::nullopt;
+    if (!outer) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    // An X window manager is asked before the window is mapped, so the first frame has its size.
+    create();
+    const std::optional<QMargins> managersFrame = WindowManagerFrame(*windowHandle());
+    if (managersFrame) {
+        FitInto(outer->size(), *managersFrame);
+        // Resized once made, the window is placed by its own corner rather than its frame's.
+        move(outer->topLeft() + QPoint(managersFrame->left(), managersFrame->top()));
+    }
+    QWidget::setVisible(true);
+    // Where Qt draws the frame itself, on Wayland, it knows it once the window is shown, before the
+    // window's first picture is drawn. (The offscreen platform makes up a frame of its own.)
+    if (QGuiApplication::platformName().startsWith(u"wayland") && !windowHandle()->frameMargins().isNull())
+        FitInto(outer->size(), windowHandle()->frameMargins());
+}
+
+void TForm::FitInto(QSize outer, const QMargins& frame)
+{
+    const QSize inside = outer.shrunkBy(frame);
+    // A frame too thick for the stored size is not let to cut off a control: the window grows.
+    const QRect controls = childrenRect();
+    resize(inside.expandedTo(QSize(controls.right() + 1, controls.bottom() + 1)));
 }

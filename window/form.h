@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 
@@ -18,6 +19,11 @@ void SetOnClick(QAbstractButton* button, TNotifyEvent handler);
 class TForm : public QWidget {
     Q_OBJECT
 
+public:
+    // Shown for the first time, a form with a stored outer size takes that size with the frame
+    // the desktop draws around it, as far as its controls leave room.
+    void setVisible(bool visible) override;
+
 protected:
     TForm() = default;
 
@@ -32,4 +38,8 @@ protected:
 
 private:
     void Loaded();
+    void FitInto(QSize outer, const QMargins& frame);
+
+    // Until the form is shown: the place and size it was stored with, its frame included.
+    std::optional<QRect> outerGeometry_;
 };

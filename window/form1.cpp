@@ -20,7 +20,7 @@ void TForm1::Button2Click(QObject* /*sender*/)
 
 void TForm1::Button1Click(QObject* /*sender*/)
 {
-    // A large file that is not in the page cache can take many seconds. The cursor is back before
+    // The one read can wait long on a slow or stalled medium. The cursor is back before
     // a failure reaches the error box.
     const TBusyCursor busy;
     ReadNumbers(

@@ -1,4 +1,5 @@
-"""A desktop of a test's own: an X server, a session bus and the accessibility bus, torn down with it.
+"""A desktop of a test's own: an X server, a session bus and the accessibility bus, and a window
+manager where one is asked for, torn down with it.
 
 Each test program runs in one such session, so tests share no display or bus and may run side by
 side. The session sets this process's environment as well, since the accessibility client library
@@ -11,8 +12,20 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
+
+from x_tools import window_property
 
 _PR_SET_PDEATHSIG = 1
+START_TIMEOUT = 10
+
+# Each in its plainest setting, with no session manager to join and nothing composited.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+}
+# The one a test program runs under unless it chooses, so that one suite runs with and without.
+WINDOW_MANAGER = os.environ.get("NUMERI_E2E_WINDOW_MANAGER") or None
 
 
 def end_with_parent():
@@ -21,8 +34,9 @@ def end_with_parent():
 
 
 class DesktopSession:
-    def __init__(self, screen_size=(1024, 768)):
+    def __init__(self, screen_size=(1024, 768), window_manager=WINDOW_MANAGER):
         self.screen_size = screen_size
+        self.window_manager = window_manager
         self._processes = []
 
     def __enter__(self):
@@ -59,7 +73,9 @@ class DesktopSession:
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": home,
             "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
+            # The whole locale, so no LC_* of the caller's (LC_ALL=C on a build machine) reaches the
+            # tools this process starts, which would then not type a character outside ASCII.
+            "LC_ALL": "C.UTF-8",
             "XCURSOR_PATH": self.path("no-cursor-themes"),
             "GSETTINGS_BACKEND": "memory",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
@@ -67,15 +83,34 @@ class DesktopSession:
         self._start_display()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         os.environ.update(self.env)
+        if self.window_manager:
+            self._start_window_manager()
 
     def _start_display(self):
         self.env["DISPLAY"] = ":" + self._start_x_server()
 
     def _start_x_server(self):
         width, height = self.screen_size
+        # An X server resets whenever its last client leaves, and turns clients away meanwhile: the
+        # session's checks come and go before the window manager or the program have connected.
         return self._start_reporting(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
             "Xvfb.log")
+
+    def _start_window_manager(self):
+        """Starts the window manager and waits until it manages the screen, as it then says on the root."""
+        manager = self._start_logged(WINDOW_MANAGERS[self.window_manager], f"{self.window_manager}.log")
+        deadline = time.monotonic() + START_TIMEOUT
+        while not self.window_manager_running():
+            if manager.poll() is not None or time.monotonic() > deadline:
+                with open(self.path(f"{self.window_manager}.log"), errors="replace") as log:
+                    raise RuntimeError(f"{self.window_manager} did not start:\n{log.read()}")
+            time.sleep(0.01)
+
+    def window_manager_running(self):
+        """Whether a window manager names itself on the root, through a window that names itself too."""
+        check = window_property("root", "_NET_SUPPORTING_WM_CHECK")
+        return check is not None and window_property(check[0], "_NET_SUPPORTING_WM_CHECK") == check
 
     def _start_session_bus(self):
         return self._start_reporting(

@@ -47,3 +47,13 @@ def read_rgba(path):
     opaque = (255,) if channels == 3 else ()
     pixels = [tuple(row[i:i + channels]) + opaque for row in rows for i in range(0, stride, channels)]
     return width, height, pixels
+
+
+class PngPicture:
+    """A PNG picture read for its pixels one at a time, as a screenshot is."""
+
+    def __init__(self, path):
+        self.width, self.height, self._pixels = read_rgba(path)
+
+    def pixel(self, x, y):
+        return self._pixels[y * self.width + x]

@@ -2,21 +2,52 @@
 and draws nothing meanwhile, and the window's own cursors again after it, on success and on
 failure: the error box shows the normal arrow."""
 
+import fcntl
 import os
+import signal
 import unittest
+from contextlib import nullcontext
 
 from number_files import write_number_file
-from numeri_program import extents
+from numeri_program import TIMEOUT, extents
 from numeri_test_case import NumeriTestCase
 from x_tools import CursorWatch, cursor_at, xdotool
 
 X_CURSOR_FONT_X = 0  # XC_X_cursor, which none of the program's windows shows
 X_CURSOR_FONT_WATCH = 150  # XC_watch, the X server's own busy cursor
 X_CURSOR_FONT_QUESTION_ARROW = 92  # XC_question_arrow, what "LEGGI" shows
-# Read to its last record, a file of this many holes keeps a request busy for a good part of a
-# second even on a fast machine, and takes no room on the disk.
-LONG_FILE_BYTES = 2 * 1024**3
-LONG_FILE_RECORDS = LONG_FILE_BYTES // 4
+
+
+class ReadLease:
+    """A read lease of the test's own on a file, for as long as the context lasts or until it is let
+    go. The program opens the file for writing, and that open waits until the lease is let go: so a
+    request lasts as long as the test wants, however quickly the program reads."""
+
+    def __init__(self, path):
+        self._path = path
+
+    def __enter__(self):
+        # The kernel asks for the lease back with SIGIO, which would end this process; kept blocked,
+        # it waits to be taken with sigtimedwait.
+        signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGIO})
+        self._descriptor = os.open(self._path, os.O_RDONLY | os.O_CLOEXEC)
+        fcntl.fcntl(self._descriptor, fcntl.F_SETLEASE, fcntl.F_RDLCK)
+        return self
+
+    def wait_until_wanted(self):
+        """Waits until a program's open of the file is waiting for the lease."""
+        if signal.sigtimedwait({signal.SIGIO}, TIMEOUT) is None:
+            raise AssertionError(f"nothing opened {self._path} for writing")
+
+    def let_go(self):
+        if self._descriptor is not None:
+            fcntl.fcntl(self._descriptor, fcntl.F_SETLEASE, fcntl.F_UNLCK)
+            os.close(self._descriptor)
+            self._descriptor = None
+
+    def __exit__(self, *exception):
+        self.let_go()
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGIO})
 
 
 class BusyCursorTest(NumeriTestCase):
@@ -29,12 +60,7 @@ class BusyCursorTest(NumeriTestCase):
 
     def setUp(self):
         write_number_file(self.session.path("ten.bin"), list(range(1, 11)))
-        for name, extra_bytes in (("long.bin", b""), ("long-and-a-byte.bin", b"\x01")):
-            with open(self.session.path(name), "wb") as file:
-                file.truncate(LONG_FILE_BYTES)
-                file.seek(LONG_FILE_BYTES)
-                file.write(extra_bytes)
-            self.addCleanup(os.remove, self.session.path(name))
+        write_number_file(self.session.path("ten-and-a-byte.bin"), list(range(1, 11)), b"\x01")
         self.start(cwd=self.session.directory)
 
     def cursor_shown_at(self, x, y):
@@ -53,9 +79,9 @@ class BusyCursorTest(NumeriTestCase):
     def test_a_request_shows_the_busy_cursor_and_the_normal_ones_after(self):
         arrow = self.cursor_over("Label3")
         rows = [
-            # name, file name, position, shows the busy cursor on screen, box text
-            ("long_success", "long.bin", str(LONG_FILE_RECORDS), True, None),
-            ("long_failure", "long-and-a-byte.bin", str(LONG_FILE_RECORDS + 1), True, "Read beyond end of file."),
+            # name, file name, position, held by a lease until the busy cursor shows, box text
+            ("long_success", "ten.bin", "10", True, None),
+            ("long_failure", "ten-and-a-byte.bin", "11", True, "Read beyond end of file."),
             ("quick_success", "ten.bin", "3", False, None),
             ("quick_failure", "missing.bin", "1", False, "File not found."),
         ]
@@ -65,16 +91,20 @@ class BusyCursorTest(NumeriTestCase):
                 self.program.type_into("Edit4", position)
                 before = self.cursor_over("Button1")
                 self.assertEqual(before.digest, self.question_arrow.digest)
-                with CursorWatch() as during:
+                lease = ReadLease(self.session.path(file_name)) if long else nullcontext()
+                with CursorWatch() as during, lease:
                     xdotool("click", "1")
+                    if long:
+                        # The busy cursor is on the screen while the request still waits.
+                        lease.wait_until_wanted()
+                        during.wait_for(self.watch)
+                        lease.let_go()
                     if box_text:
                         box = self.program.wait_for_error_box()
                         self.assertEqual(box.text, box_text)
                     else:
                         self.program.settle()
                 shown = [cursor.digest for cursor in during.shown]
-                if long:
-                    self.assertIn(self.watch.digest, shown, during.shown)
                 if box_text:
                     # The box and the window under it show their own cursors, not the busy one.
                     x, y, width, height = extents(box.accessible)

@@ -1,5 +1,6 @@
 """numeri on a Wayland desktop: it opens there natively, names its desktop entry, reads through the
-window, and rings the bell as one new stream on the sound server per successful read."""
+window, rings the bell as one new stream on the sound server per successful read, and frames its
+error box as a dialog."""
 
 import glob
 import os
@@ -8,16 +9,24 @@ import tempfile
 import unittest
 
 from number_files import write_number_file
-from numeri_program import wait_until
-from numeri_test_case import NumeriTestCase
-from png_picture import read_rgba
-from sound_streams import PlaybackStreams
-from wayland_program import WaylandProgram
-from wayland_session import WaylandSession
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+from numeri_program import WINDOW_CAPTION, extents, wait_until  # noqa: E402
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
+from png_picture import PngPicture, read_rgba  # noqa: E402
+from sound_streams import PlaybackStreams  # noqa: E402
+from title_bar import read_title_bar  # noqa: E402
+from wayland_program import WaylandProgram  # noqa: E402
+from wayland_session import WaylandSession  # noqa: E402
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "*.desktop")
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
+# A frame's bottom edge, a few pixels at most, kept out of what is read as the title bar.
+BOTTOM_EDGE = 4
 
 
 class WaylandTest(NumeriTestCase):
@@ -101,6 +110,43 @@ class WaylandTest(NumeriTestCase):
 
         self.quit()
         self.assertEqual(self.streams.after_every_client_left(), successes, "streams in all")
+
+    def test_the_window_with_the_frame_qt_draws_is_441_by_300(self):
+        self.start()
+        _, _, width, height = wait_until(lambda: self.session.window_places().get(WINDOW_CAPTION),
+                                         "the window on the screen")
+        self.assertEqual((width, height), (441, 300))
+        # And the controls whole inside it: the lowest, "<-- Esci", ends at the client area's foot.
+        _, _, _, client_height = extents(self.program.window)
+        _, esci_top, _, esci_height = self.program.extents("Button2")
+        self.assertLessEqual(esci_top - extents(self.program.window)[1] + esci_height, client_height)
+
+    def test_the_error_box_shows_its_title_whole_and_a_close_button_alone(self):
+        # Qt draws the frames here, as on GNOME's compositor, where the box was seen with minimise
+        # and maximise buttons and its title cut short of them.
+        self.start()
+        self.program.type_into("Edit1", "missing.bin")
+        self.program.type_into("Edit4", "1")
+        self.program.press("Button1")
+        box = self.program.wait_for_error_box()
+        x, y, width, height = wait_until(lambda: self.session.window_places().get(box.title), "the box on the screen")
+        # The box's parts stand where Qt places them in its client area; the compositor's place is
+        # that of the whole surface, Qt's frame included, whose sides are all the difference.
+        box_top, client_height = extents(box.accessible)[1], extents(box.accessible)[3]
+        content_top = min(extents(part)[1] - box_top for part in self.program._descendants(box.accessible)
+                          if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON))
+        band = (x, y, width, height - client_height + content_top - BOTTOM_EDGE)
+
+        def title_bar_drawn():
+            title_bar = read_title_bar(PngPicture(self.program.screenshot()), band,
+                                       f"{ARTIFACTS_DIRECTORY}/box-title-wayland.pgm")
+            return title_bar if title_bar.title else None
+
+        # The compositor may show the box before its first picture is drawn.
+        title_bar = wait_until(title_bar_drawn, "a title on the box")
+        self.program.close_error_box(box)
+        self.assertEqual((title_bar.title, len(title_bar.buttons)), (box.title, 1),
+                         f"buttons right of the title at {title_bar.buttons}")
 
     def test_the_users_sound_settings_rule_the_bell(self):
         rows = [

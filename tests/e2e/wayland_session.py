@@ -6,14 +6,15 @@ it can ring is a stream on this sound server.
 """
 
 import os
+import re
 import socket
+import subprocess
 import time
 
-from desktop_session import DesktopSession
+from desktop_session import START_TIMEOUT, DesktopSession
 
 COMPOSITOR_SOCKET = "wayland-numeri"
 SOUND_SERVER_SOCKET = "pulse-native"
-START_TIMEOUT = 10
 
 
 class WaylandSession(DesktopSession):
@@ -47,6 +48,15 @@ class WaylandSession(DesktopSession):
              "-L", "module-null-sink sink_name=nowhere"], "pulseaudio.log")
         self._wait_for_socket(sound_socket, sound_server, "pulseaudio.log")
         self.env["PULSE_SERVER"] = "unix:" + sound_socket
+
+    def window_places(self):
+        """Where the compositor shows each window, surface and all, by title: (x, y, width, height)."""
+        # With --debug, the compositor describes its scene to a debug client that asks.
+        scene = subprocess.run(["weston-debug", "scene-graph"], env=self.env, check=True, capture_output=True,
+                               text=True).stdout
+        return {title: (int(x), int(y), int(right) - int(x), int(bottom) - int(y)) for title, x, y, right, bottom in
+                re.findall(r"top-level window '([^']*)'.*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)",
+                           scene)}
 
     def set_user_settings(self, keyfile_text):
         """The desktop's settings for programs started from now on, as GSettings key file groups."""

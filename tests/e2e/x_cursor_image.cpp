@@ -3,17 +3,19 @@
 // pixels, DIGEST names its picture. If the cursor does not change within ten seconds it prints
 // the one shown then, and the test judges it.
 //
-// With a cursor-font glyph number as third argument, the bare root window first gets that glyph
-// as its cursor, so a test can compare a program's cursor with a standard X one; (X, Y) must then
-// lie on the root window outside every other window.
+// With a cursor-font glyph number as third argument, (X, Y) is first covered by a window of the
+// tool's own with that glyph as its cursor, so a test can compare a program's cursor with a
+// standard X one. (The root window's own cursor is the window manager's to change, whenever it
+// likes.) Once the tool ends, the pointer is over whatever lies at (X, Y) again.
 //
 // With "watch" as the one argument it moves nothing: it prints "ready", then each cursor the
 // screen shows from then on, one line each as above, until its standard input closes.
+#include "x_event_watch.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -60,26 +62,18 @@ void PrintCursor(Display* display)
     XFree(cursor);
 }
 
-// Prints every cursor shown, as it is shown, until standard input closes.
-void WatchCursors(Display* display, int fixesEventBase)
+// Maps a one-pixel window at (x, y), above every other and out of the window manager's hands,
+// that shows the cursor font's glyph.
+void CoverWithGlyph(Display* display, Window root, int x, int y, unsigned glyph)
 {
-    std::cout << "ready" << std::endl;
-    for (bool ending = false;; ) {
-        // Once input has closed, a round trip first brings every change the server has made so far.
-        if (ending)
-            XSync(display, False);
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == fixesEventBase + XFixesCursorNotify)
-                PrintCursor(display);
-        }
-        if (ending)
-            return;
-        pollfd fds[] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        poll(fds, 2, -1);
-        char ignored[64];
-        ending = fds[1].revents != 0 && read(STDIN_FILENO, ignored, sizeof ignored) <= 0;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.cursor = XCreateFontCursor(display, glyph);
+    attributes.event_mask = StructureNotifyMask;
+    const Window cover = XCreateWindow(display, root, x, y, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                       CWOverrideRedirect | CWCursor | CWEventMask, &attributes);
+    XMapRaised(display, cover);
+    for (XEvent event; XWindowEvent(display, cover, StructureNotifyMask, &event), event.type != MapNotify;) {
     }
 }
 
@@ -102,12 +96,17 @@ int main(int argc, char** argv)
     XFixesSelectCursorInput(display, root, XFixesDisplayCursorNotifyMask);
     if (watch) {
         XSync(display, False);
-        WatchCursors(display, fixesEventBase);
+        std::cout << "ready" << std::endl;
+        WatchUntilInputCloses(display, [&](const XEvent& event) {
+            if (event.type == fixesEventBase + XFixesCursorNotify)
+                PrintCursor(display);
+        });
         XCloseDisplay(display);
         return EXIT_SUCCESS;
     }
     if (argc == 4)
-        XDefineCursor(display, root, XCreateFontCursor(display, static_cast<unsigned>(std::stoul(argv[3]))));
+        CoverWithGlyph(display, root, std::stoi(argv[1]), std::stoi(argv[2]),
+                       static_cast<unsigned>(std::stoul(argv[3])));
     XWarpPointer(display, None, root, 0, 0, 0, 0, std::stoi(argv[1]), std::stoi(argv[2]));
     XSync(display, False);
     WaitForCursorChange(display, fixesEventBase);

@@ -3,6 +3,7 @@
 import os
 import select
 import subprocess
+import time
 
 TOOLS_DIRECTORY = os.environ.get("NUMERI_E2E_TOOLS", "")
 
@@ -74,29 +75,123 @@ def cursor_digest(pixels):
     return format(digest, "x")
 
 
-def cursor_at(x, y, root_font_glyph=None):
-    """Moves the pointer to (x, y) and returns the cursor shown there once it has changed."""
+def cursor_at(x, y, font_glyph=None):
+    """Moves the pointer to (x, y) and returns the cursor shown there once it has changed; with a
+    cursor font glyph, the one X shows for that glyph."""
     command = [tool("x_cursor_image"), str(x), str(y)]
-    if root_font_glyph is not None:
-        command.append(str(root_font_glyph))
+    if font_glyph is not None:
+        command.append(str(font_glyph))
     return Cursor(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
 
 
-class CursorWatch:
-    """The cursors the screen shows from its start to its end, in order (a context manager)."""
+class ToolWatch:
+    """One of the X helpers that prints "ready" once it watches, then a line for each thing it sees
+    until its standard input closes (a context manager); a subclass reads the lines it printed."""
+
+    command = ()
 
     def __enter__(self):
-        self._process = subprocess.Popen([tool("x_cursor_image"), "watch"], stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE, text=True)
-        if self._process.stdout.readline().strip() != "ready":
-            raise RuntimeError("x_cursor_image did not start watching")
+        self._process = subprocess.Popen([tool(self.command[0]), *self.command[1:]], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE)
+        self._lines = []
+        self._unread = b""
+        self._read_until(lambda: self._lines, f"{self.command[0]} to start watching")
+        if self._lines.pop(0) != "ready":
+            raise RuntimeError(f"{self.command[0]} did not start watching")
         return self
 
     def __exit__(self, *exception):
         self._process.stdin.close()
-        self.shown = [Cursor(line) for line in self._process.stdout.read().splitlines()]
+        rest = (self._unread + self._process.stdout.read()).decode().splitlines()
+        self.seen(self._lines + rest)
         self._process.wait()
         self._process.stdout.close()
+
+    def seen(self, lines):
+        raise NotImplementedError
+
+    def _read_until(self, condition, what, timeout=10):
+        # Straight from the pipe, line by line as they come: select would not see lines that a
+        # buffered reader had already taken in.
+        deadline = time.monotonic() + timeout
+        while not condition():
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([self._process.stdout], [], [], remaining)[0]:
+                raise AssertionError(f"timed out waiting for {what}")
+            chunk = os.read(self._process.stdout.fileno(), 4096)
+            if not chunk:
+                raise RuntimeError(f"{self.command[0]} ended")
+            *complete, self._unread = (self._unread + chunk).split(b"\n")
+            self._lines += [line.decode() for line in complete]
+
+
+class CursorWatch(ToolWatch):
+    """The cursors the screen shows from its start to its end, in order, as `shown`."""
+
+    command = ("x_cursor_image", "watch")
+
+    def wait_for(self, cursor):
+        """Waits until the screen has shown `cursor` since the watch began."""
+        self._read_until(lambda: any(Cursor(line).digest == cursor.digest for line in self._lines),
+                         f"the screen to show {cursor}")
+
+    def seen(self, lines):
+        self.shown = [Cursor(line) for line in lines]
+
+
+def window_property(window, name):
+    """A property of an X window ("root" for the root window) as xprop shows its values, each a
+    string; None where the window does not have it."""
+    where = ["-root"] if window == "root" else ["-id", str(window)]
+    shown = subprocess.run(["xprop", *where, "-notype", name], check=True, capture_output=True,
+                           text=True).stdout.strip()
+    # "NAME = a, b, c" for most types, "NAME: window id # 0x..." for a window.
+    for separator in (" = ", ": window id # "):
+        if separator in shown:
+            return shown.split(separator, 1)[1].split(", ")
+    return None
+
+
+def _tree(window):
+    shown = subprocess.run(["xwininfo", "-tree", "-id", str(window)], check=True, capture_output=True,
+                           text=True).stdout
+    ids = {line.split(":")[0].strip(): line.split()[3] for line in shown.splitlines()
+           if line.strip().startswith(("Root window id:", "Parent window id:"))}
+    return ids["Root window id"], ids["Parent window id"]
+
+
+def outer_window(window):
+    """The window's outermost window below the root: the frame a window manager reparented it
+    into, or the window itself where none did."""
+    root, parent = _tree(window)
+    while int(parent, 0) != int(root, 0):
+        window, (root, parent) = parent, _tree(parent)
+    return int(str(window), 0)
+
+
+def outer_frame(window):
+    """Where the X server places the window's outermost window: (x, y, width, height), the border
+    included."""
+    shown = subprocess.run(["xwininfo", "-id", str(outer_window(window))], check=True, capture_output=True,
+                           text=True).stdout
+    values = {line.split(":")[0].strip(): int(line.split(":")[1]) for line in shown.splitlines()
+              if line.strip().startswith(("Absolute upper-left", "Width:", "Height:", "Border width:"))}
+    border = values["Border width"]
+    return (values["Absolute upper-left X"] - border, values["Absolute upper-left Y"] - border,
+            values["Width"] + 2 * border, values["Height"] + 2 * border)
+
+
+class WindowSizesWatch(ToolWatch):
+    """The sizes at which each window on the root was shown, from the watch's start to its end:
+    shown[window] lists the size it was mapped at, then each size it took."""
+
+    command = ("x_window_sizes",)
+
+    def seen(self, lines):
+        self.shown = {}
+        for line in lines:
+            _, window, width, height = line.split()
+            self.shown.setdefault(int(window, 0), []).append((int(width), int(height)))
 
 
 def close_window(window):

@@ -15,17 +15,17 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include <sys/types.h>
 
 namespace {
 
 using Events = std::vector<std::string>;
 
-constexpr std::size_t RecordsPerBuffer = TNumberFile::BufferSize / TNumberFile::RecordSize;
-constexpr std::size_t RecordsInFile = 3 * RecordsPerBuffer + 5;
+constexpr std::size_t RecordsInFile = 1000;
 
 // Distinct values, so that a record read from the wrong place shows.
 std::vector<std::int32_t> Numbers(std::size_t count)
@@ -107,8 +107,9 @@ const FailingCall FailingCalls[] = {
     {"length_unreadable", {SystemCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
     {"length_unreadable_the_second_time", {SystemCall::Status, 2, EOVERFLOW}, "1", false, {CountEvent}, "EInOutError 75 I/O error 75"},
     {"read_error_at_the_first_read", {SystemCall::Read, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"read_error_in_the_middle", {SystemCall::Read, 2, EIO}, IntToStr(RecordsInFile), false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"read_error_in_the_middle_on_the_way_past_the_end", {SystemCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent},
+    {"read_error_at_the_last_record", {SystemCall::Read, 1, EIO}, IntToStr(RecordsInFile), false, {CountEvent},
+     "EInOutError 5 I/O error 5"},
+    {"read_error_at_the_extra_bytes_past_the_last_record", {SystemCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent},
      "EInOutError 5 I/O error 5"},
     {"read_error_past_the_position_is_never_met", {SystemCall::Read, 2, EIO}, "1", true, {}, ""},
     {"close_error_after_reading", {SystemCall::Close, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
@@ -192,8 +193,7 @@ const Delivery Deliveries[] = {
     {"one_byte_then_the_rest", {1, Whole}},
     {"two_bytes_then_the_rest", {2, Whole}},
     {"three_bytes_then_the_rest", {3, Whole}},
-    {"full_buffer_then_three_bytes", {Whole, 3}},
-    {"odd_sized_reads", {4099, 5, Whole, 7}},
+    {"whole_record_then_three_bytes", {Whole, 3}},
 };
 
 class ShortDeliveryTable : public NumberFileFaults, public testing::WithParamInterface<Delivery> {};
@@ -210,7 +210,7 @@ TSystemCalls Stingy(const std::vector<std::size_t>& byteLimits)
     return stingy;
 }
 
-// Records cut between two reads, at the buffer's end or anywhere, are put back together.
+// A record the system delivers in pieces is put back together.
 TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
 {
     const ScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
@@ -235,11 +235,11 @@ TEST_P(ShortDeliveryTable, RecordsCutBetweenReadsAreWhole)
     file.Close();
 }
 
-TEST_P(ShortDeliveryTable, RecordsReadOverInBulkEndAtTheRightOne)
+TEST_P(ShortDeliveryTable, RequestShowsTheRecordAtItsPosition)
 {
     const ScopedSystemCalls faulty(Stingy(GetParam().byteLimits));
-    EXPECT_EQ(RunRequest(path_, IntToStr(RecordsPerBuffer + 3)).events,
-              (Events{CountEvent, "result " + IntToStr(numbers_[RecordsPerBuffer + 2]), "beep"}));
+    EXPECT_EQ(RunRequest(path_, IntToStr(RecordsInFile / 2)).events,
+              (Events{CountEvent, "result " + IntToStr(numbers_[RecordsInFile / 2 - 1]), "beep"}));
     EXPECT_EQ(RunRequest(path_, IntToStr(RecordsInFile)).events,
               (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
     const auto pastTheEnd = RunRequest(path_, IntToStr(RecordsInFile + 1));
@@ -250,52 +250,67 @@ TEST_P(ShortDeliveryTable, RecordsReadOverInBulkEndAtTheRightOne)
 INSTANTIATE_TEST_SUITE_P(Delivery, ShortDeliveryTable, testing::ValuesIn(Deliveries),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NumberFileFaults, ReadingMakesOneReadPerBufferNotOnePerRecord)
+struct Read {
+    off_t offset;
+    std::size_t size;
+
+    bool operator==(const Read&) const = default;
+};
+
+void PrintTo(const Read& read, std::ostream* out)
 {
+    *out << read.size << " bytes at " << read.offset;
+}
+
+struct ReadsOfARequest {
+    const char* name;
+    std::string positionText;
+    bool fileEndsInExtraBytes;
+    std::vector<Read> reads;
+};
+
+constexpr off_t LastRecord = 4 * (RecordsInFile - 1);
+
+const ReadsOfARequest RequestReads[] = {
+    {"first_record", "1", true, {{0, 4}}},
+    {"record_in_the_middle", "500", true, {{4 * 499, 4}}},
+    {"last_record", IntToStr(RecordsInFile), true, {{LastRecord, 4}}},
+    {"past_the_last_of_a_whole_file_reads_the_last", ToTheEnd, false, {{LastRecord, 4}}},
+    // The two extra bytes come, and the read for the other two finds the end.
+    {"past_the_last_reads_the_last_and_the_extra_bytes", ToTheEnd, true,
+     {{LastRecord, 4}, {LastRecord + 4, 4}, {LastRecord + 6, 2}}},
+    {"position_zero_reads_nothing", "0", true, {}},
+    {"negative_position_reads_nothing", "-1", true, {}},
+};
+
+class RequestReadTable : public NumberFileFaults, public testing::WithParamInterface<ReadsOfARequest> {};
+
+// The records before the one shown are passed over, never read, whatever the file's size.
+TEST_P(RequestReadTable, ReadsOnlyTheRecordItShows)
+{
+    const auto& row = GetParam();
+    const std::string path = row.fileEndsInExtraBytes ? path_ : folder_.WriteFile("whole", RecordBytes(numbers_));
     const TSystemCalls real = RealSystemCalls();
-    const auto reads = std::make_shared<std::size_t>(0);
+    const auto reads = std::make_shared<std::vector<Read>>();
     const auto lengthQueries = std::make_shared<std::size_t>(0);
     TSystemCalls counting = real;
     counting.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
-        ++*reads;
+        reads->push_back({offset, size});
         return real.readAt(descriptor, buffer, size, offset);
     };
     counting.fileStatus = [=](int descriptor, struct stat* status) {
         ++*lengthQueries;
         return real.fileStatus(descriptor, status);
     };
-    RequestOutcome outcome;
     {
         const ScopedSystemCalls faulty(counting);
-        outcome = RunRequest(path_, IntToStr(RecordsInFile));
+        RunRequest(path, row.positionText);
     }
-    EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
-    const std::size_t buffersInFile = RecordsInFile / RecordsPerBuffer + 1;
-    EXPECT_LE(*reads, buffersInFile + 1);
+    EXPECT_EQ(*reads, row.reads);
     EXPECT_EQ(*lengthQueries, 2u) << "the two record counts, and none for the at-end test";
 }
 
-// The kernel copies into a destination just past a page boundary several times more slowly on
-// some processors, and that is where malloc puts a block the buffer's size.
-TEST_F(NumberFileFaults, EveryReadFillsTheBufferFromAPageBoundary)
-{
-    const TSystemCalls real = RealSystemCalls();
-    const auto destinations = std::make_shared<std::vector<std::uintptr_t>>();
-    TSystemCalls recording = real;
-    recording.readAt = [=](int descriptor, void* buffer, std::size_t size, off_t offset) {
-        destinations->push_back(reinterpret_cast<std::uintptr_t>(buffer));
-        return real.readAt(descriptor, buffer, size, offset);
-    };
-    RequestOutcome outcome;
-    {
-        const ScopedSystemCalls faulty(recording);
-        outcome = RunRequest(path_, IntToStr(RecordsInFile));
-    }
-    EXPECT_EQ(outcome.events, (Events{CountEvent, "result " + IntToStr(numbers_.back()), "beep"}));
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    ASSERT_GT(destinations->size(), 1u) << "the file spans several buffers";
-    for (const std::uintptr_t destination : *destinations)
-        EXPECT_EQ(destination % pageSize, 0u) << "a read " << destination % pageSize << " bytes past a page boundary";
-}
+INSTANTIATE_TEST_SUITE_P(Position, RequestReadTable, testing::ValuesIn(RequestReads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,7 +16,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,22 +75,12 @@ TEST(NumberFileShapes, ReadsEveryRecordAndStopsExactlyAtTheEnd)
 TEST(NumberFileShapes, FileOfMoreThanFourGibibytesHasItsTrueCount)
 {
     const TemporaryFolder folder;
-    const std::string path = folder.WriteFile("large", "");
-    const off_t fourGibibytes = off_t{1} << 32;
-    {
-        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(descriptor, 0);
-        const std::string tail = RecordBytes({779868, -1});
-        const bool made = ::ftruncate(descriptor, fourGibibytes) == 0
-            && ::pwrite(descriptor, tail.data(), tail.size(), fourGibibytes) == static_cast<ssize_t>(tail.size());
-        struct stat status {};
-        ::fstat(descriptor, &status);
-        ::close(descriptor);
-        if (!made || status.st_blocks * 512 > 16 * 1024 * 1024)
-            GTEST_SKIP() << "the file system under /tmp cannot hold a file of 4 GiB sparse";
-    }
+    const std::uint64_t fourGibibytes = std::uint64_t{1} << 32;
+    const auto path = folder.WriteSparseFile("large", fourGibibytes + 8, {{fourGibibytes, RecordBytes({779868, -1})}});
+    if (!path)
+        GTEST_SKIP() << "the file system under /tmp cannot hold a file of 4 GiB sparse";
 
-    const auto outcome = RunRequest(path, "1");
+    const auto outcome = RunRequest(*path, "1");
     EXPECT_EQ(outcome.events, (Events{"count 1073741826", "result 0", "beep"}));
     EXPECT_EQ(outcome.failure, "");
 }

@@ -59,3 +59,24 @@ std::string TemporaryFolder::WriteFile(std::string_view name, std::string_view b
         ThrowSystemError("chmod " + path);
     return path;
 }
+
+std::optional<std::string> TemporaryFolder::WriteSparseFile(std::string_view name, std::uint64_t length,
+                                                            const std::vector<Piece>& pieces) const
+{
+    const std::string path = WriteFile(name, "");
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        ThrowSystemError("open " + path);
+    bool made = ::ftruncate(descriptor, static_cast<off_t>(length)) == 0;
+    for (const auto& piece : pieces) {
+        made = made
+            && ::pwrite(descriptor, piece.bytes.data(), piece.bytes.size(), static_cast<off_t>(piece.offset))
+                == static_cast<ssize_t>(piece.bytes.size());
+    }
+    struct stat status {};
+    made = made && ::fstat(descriptor, &status) == 0 && status.st_blocks * 512 <= 16 * 1024 * 1024;
+    ::close(descriptor);
+    if (!made)
+        ::unlink(path.c_str());
+    return made ? std::optional(path) : std::nullopt;
+}

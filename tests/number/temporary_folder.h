@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -19,6 +22,16 @@ public:
 
     // Writes a file of these bytes and returns its path.
     std::string WriteFile(std::string_view name, std::string_view bytes, mode_t mode = 0644) const;
+
+    struct Piece {
+        std::uint64_t offset;
+        std::string bytes;
+    };
+    // Writes a file of length bytes that holds the pieces and reads as zeros elsewhere, with no
+    // disk under the zeros, and returns its path; nothing, and no file, when the file system
+    // cannot hold it that way.
+    std::optional<std::string> WriteSparseFile(std::string_view name, std::uint64_t length,
+                                               const std::vector<Piece>& pieces) const;
 
 private:
     std::string path_;

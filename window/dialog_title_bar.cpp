@@ -1,0 +1,141 @@
+#include "window/dialog_title_bar.h"
+
+#include "window/window_manager.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+
+// Qt's message boxes are made as wide as their title in this face, and 50 pixels more; a title
+// centred between two such sides keeps whole beside the close button.
+constexpr int sideRoom = 25;
+constexpr int padding = 4;
+
+// Qt draws the frame itself on Wayland where the compositor does not, and its one decoration in
+// Qt 6.4 draws minimise, maximise and close on every window, and cuts the title short of them.
+bool QtDrawsTheFrame(const QDialog& dialog)
+{
+    if (!QGuiApplication::platformName().startsWith(u"wayland"))
+        return false;
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    return owner && owner->windowHandle() && !owner->windowHandle()->frameMargins().isNull();
+}
+
+} // namespace
+
+void FrameAsDialog(QDialog& dialog)
+{
+    if (QtDrawsTheFrame(dialog)) {
+        dialog.setWindowFlag(Qt::FramelessWindowHint);
+        new DialogTitleBar(dialog);
+    } else if (WindowManagerName() == "Openbox") {
+        // Openbox gives every dialog a minimise button, and draws maximise, whatever it asks for;
+        // it still draws a border alone where asked. (Without any frame, Qt 6.4 loses track of
+        // where Openbox shows the dialog from the second one on.)
+        dialog.winId();
+        AskForBorderOnly(*dialog.windowHandle());
+        new DialogTitleBar(dialog);
+    }
+}
+
+DialogTitleBar::DialogTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(dialog)
+{
+    setFont(QApplication::font("QMdiSubWindowTitleBar"));
+    setMouseTracking(true);
+    const int height = fontMetrics().height() + 2 * padding;
+    dialog.setContentsMargins(dialog.contentsMargins() + QMargins(0, height, 0, 0));
+    setGeometry(0, 0, dialog.width(), height);
+    dialog.installEventFilter(this);
+}
+
+bool DialogTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        resize(dialog_.width(), height());
+        break;
+    case QEvent::WindowTitleChange:
+        update();
+        break;
+    case QEvent::Paint:
+        // With no frame around it, the dialog draws its own edge; the dialog paints nothing else.
+        if (dialog_.windowFlags() & Qt::FramelessWindowHint) {
+            QPainter painter(&dialog_);
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(dialog_.rect().adjusted(0, 0, -1, -1));
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+QRect DialogTitleBar::CloseButton() const
+{
+    const int side = height() - 2 * padding;
+    return {width() - padding - side, padding, side, side};
+}
+
+void DialogTitleBar::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window).darker(108));
+    painter.setPen(palette().color(QPalette::Dark));
+    if (dialog_.windowFlags() & Qt::FramelessWindowHint)
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    else
+        painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(sideRoom, 0, -sideRoom, 0), Qt::AlignCenter, dialog_.windowTitle());
+
+    const QRect close = CloseButton();
+    if (closeHovered_)
+        painter.fillRect(close, palette().color(QPalette::Mid));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    const QRectF cross = QRectF(close).adjusted(close.width() / 4.0, close.height() / 4.0, -close.width() / 4.0,
+                                                -close.height() / 4.0);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.bottomLeft(), cross.topRight());
+}
+
+void DialogTitleBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    closePressed_ = CloseButton().contains(event->position().toPoint());
+    if (!closePressed_)
+        window()->windowHandle()->startSystemMove();
+}
+
+void DialogTitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    // As on a desktop's close button, letting go elsewhere takes the press back.
+    if (event->button() == Qt::LeftButton && std::exchange(closePressed_, false)
+        && CloseButton().contains(event->position().toPoint()))
+        dialog_.close();
+}
+
+void DialogTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    SetCloseHovered(CloseButton().contains(event->position().toPoint()));
+}
+
+void DialogTitleBar::leaveEvent(QEvent* /*event*/)
+{
+    SetCloseHovered(false);
+}
+
+void DialogTitleBar::SetCloseHovered(bool hovered)
+{
+    if (std::exchange(closeHovered_, hovered) != hovered)
+        update(CloseButton());
+}

@@ -1,0 +1,207 @@
+#include "window/window_manager.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A window manager that says it answers frame requests answers at once; this only bounds the
+// wait for one that does not.
+constexpr auto frameAnswerTime = 2s;
+
+template <class Reply>
+std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply)
+{
+    return {reply, &std::free};
+}
+
+// A connection of our own, which waits for its own events while Qt's goes on reading Qt's.
+class XConnection {
+public:
+    XConnection() : connection_(xcb_connect(nullptr, &screen_)) {}
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    ~XConnection() { xcb_disconnect(connection_); }
+
+    explicit operator bool() const { return xcb_connection_has_error(connection_) == 0; }
+    operator xcb_connection_t*() const { return connection_; }
+
+    xcb_window_t Root() const
+    {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (int skipped = 0; skipped < screen_ && screens.rem > 0; ++skipped)
+            xcb_screen_next(&screens);
+        return screens.data->root;
+    }
+
+    xcb_atom_t Atom(const char* name) const
+    {
+        const auto reply = Owned(xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // The 32-bit values of a property of the given type, none where it is missing or of another type.
+    std::vector<std::uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+    {
+        const auto reply = Property(window, property, type, 32);
+        if (!reply)
+            return {};
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    QByteArray Text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+    {
+        const auto reply = Property(window, property, type, 8);
+        if (!reply)
+            return {};
+        const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+        return {text, xcb_get_property_value_length(reply.get())};
+    }
+
+    // The window through which the running window manager names itself; none where none runs.
+    xcb_window_t WindowManagerCheck() const
+    {
+        const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+        const std::vector<std::uint32_t> onRoot = Values(Root(), check, XCB_ATOM_WINDOW);
+        if (onRoot.size() != 1)
+            return XCB_NONE;
+        // A window manager that has ended leaves the root's property behind, naming a window gone.
+        return Values(onRoot.front(), check, XCB_ATOM_WINDOW) == onRoot ? onRoot.front() : XCB_NONE;
+    }
+
+private:
+    // The property where it has the type and format asked for, none where it has not.
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Property(xcb_window_t window, xcb_atom_t property,
+                                                                             xcb_atom_t type, int format) const
+    {
+        auto reply = Owned(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), nullptr));
+        if (reply && (reply->type != type || reply->format != format))
+            reply.reset();
+        return reply;
+    }
+
+    int screen_ = 0;
+    xcb_connection_t* connection_;
+};
+
+// Waits for the property to be set on window; false where it was not in time.
+bool WaitForProperty(const XConnection& connection, xcb_window_t window, xcb_atom_t property)
+{
+    const auto deadline = std::chrono::steady_clock::now() + frameAnswerTime;
+    for (;;) {
+        while (const auto event = Owned(xcb_poll_for_event(connection))) {
+            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+                continue;
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if (change->window == window && change->atom == property && change->state == XCB_PROPERTY_NEW_VALUE)
+                return true;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (xcb_connection_has_error(connection) || left <= 0ms)
+            return false;
+        pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&readable, 1, int(left.count()));
+    }
+}
+
+// Qt's own connection to the X server, where Qt opens its windows on one.
+xcb_connection_t* QtConnection()
+{
+    // The offscreen platform answers as an X11 application too, without a connection.
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+std::optional<QMargins> WindowManagerFrame(QWindow& window)
+{
+    xcb_connection_t* const qt = QtConnection();
+    if (!qt)
+        return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    // Qt makes the window and its hints on its own connection: they must have reached the server
+    // before the window manager, or this connection, looks at the window.
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+
+    const XConnection connection;
+    if (!connection || connection.WindowManagerCheck() == XCB_NONE)
+        return std::nullopt;
+    const xcb_atom_t request = connection.Atom("_NET_REQUEST_FRAME_EXTENTS");
+    const std::vector<std::uint32_t> supported =
+        connection.Values(connection.Root(), connection.Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+        return std::nullopt;
+
+    // Listening before asking, so the answer cannot come first.
+    const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &propertyChanges);
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = id;
+    ask.type = request;
+    xcb_send_event(connection, 0, connection.Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(connection);
+
+    const xcb_atom_t extents = connection.Atom("_NET_FRAME_EXTENTS");
+    if (!WaitForProperty(connection, id, extents))
+        return std::nullopt;
+    const std::vector<std::uint32_t> frame = connection.Values(id, extents, XCB_ATOM_CARDINAL);
+    if (frame.size() != 4)
+        return std::nullopt;
+    // Left, right, top, bottom, in the screen's pixels, which Qt's scaling makes larger than the window's.
+    const QMarginsF onScreen(frame[0], frame[2], frame[1], frame[3]);
+    return (onScreen / window.devicePixelRatio()).toMargins();
+}
+
+QByteArray WindowManagerName()
+{
+    if (!QtConnection())
+        return {};
+    const XConnection connection;
+    if (!connection)
+        return {};
+    const xcb_window_t check = connection.WindowManagerCheck();
+    if (check == XCB_NONE)
+        return {};
+    return connection.Text(check, connection.Atom("_NET_WM_NAME"), connection.Atom("UTF8_STRING"));
+}
+
+void AskForBorderOnly(QWindow& window)
+{
+    xcb_connection_t* const qt = QtConnection();
+    if (!qt)
+        return;
+    const XConnection connection;
+    if (!connection)
+        return;
+    // Flags (functions and decorations given), functions (move, close), decorations (border), and
+    // the input mode and status, unused.
+    const std::uint32_t hints[5] = {0x1 | 0x2, 0x4 | 0x20, 0x2, 0, 0};
+    const xcb_atom_t motifHints = connection.Atom("_MOTIF_WM_HINTS");
+    // On Qt's connection, after the hints Qt set as it made the window, and before Qt maps it.
+    xcb_change_property(qt, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motifHints, motifHints, 32, 5, hints);
+    xcb_flush(qt);
+}
