@@ -349,7 +349,9 @@ void FieldsTest::a_name_typed_over_a_drop_is_unicode()
 
 void FieldsTest::dropped_file_opens_whatever_bytes_its_name_holds()
 {
-    const QTemporaryDir folder;
+    // A dropped path is whole: under /tmp it fits the 50 characters of the field, wherever TMPDIR is.
+    const QTemporaryDir folder(QStringLiteral("/tmp/numeri-XXXXXX"));
+    QVERIFY(folder.isValid());
     // A name in Latin-1, as old archives hold them: QFile would write it as UTF-8.
     const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xE9.bin";
     std::ofstream(name.toStdString(), std::ios::binary) << std::string("\x07\0\0\0", 4);
@@ -361,7 +363,10 @@ void FieldsTest::dropped_file_opens_whatever_bytes_its_name_holds()
     const ModalBoxWatch boxes;
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
 
-    QCOMPARE(boxes.Boxes().size(), 0);
+    QStringList boxTexts;
+    for (const ModalBoxWatch::Seen& box : boxes.Boxes())
+        boxTexts << box.text;
+    QCOMPARE(boxTexts, QStringList{});
     QCOMPARE((QStringList{form_->Edit2->text(), form_->Edit3->text()}), (QStringList{"1", "7"}));
 }
 
