@@ -8,10 +8,12 @@ bool InRange(char byte, unsigned char low, unsigned char high)
     return value >= low && value <= high;
 }
 
-// The length of the well-formed sequence at the start of text, or 0 when there is none: no
-// overlong forms, no surrogates, nothing past U+10FFFF.
-std::size_t SequenceLength(std::string_view text)
+} // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text)
 {
+    if (text.empty())
+        return 0;
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80)
         return 1;
@@ -42,13 +44,11 @@ std::size_t SequenceLength(std::string_view text)
     return length;
 }
 
-} // namespace
-
 std::string_view Utf8Prefix(std::string_view text, std::size_t characters)
 {
     std::size_t end = 0;
     for (std::size_t taken = 0; taken < characters && end < text.size(); ++taken) {
-        const std::size_t length = SequenceLength(text.substr(end));
+        const std::size_t length = Utf8SequenceLength(text.substr(end));
         end += length > 0 ? length : 1;
     }
     return text.substr(0, end);

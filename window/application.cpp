@@ -4,6 +4,7 @@
 #include "number/message_beep.h"
 #include "window/desktop_bell.h"
 #include "window/dialog_title_bar.h"
+#include "window/error_box.h"
 #include "window/library_function.h"
 #include "window/resource_picture.h"
 
@@ -140,7 +141,9 @@ void TApplication::HandleException(std::exception_ptr failure)
 void TApplication::ShowException(const QString& message)
 {
     const QPointer<QWidget> wasActive = activeWindow();
-    QMessageBox box(QMessageBox::Critical, title_, message + u'.', QMessageBox::Ok, MainForm());
+    TErrorBox box(QMessageBox::Critical, title_, message + u'.', QMessageBox::Ok, MainForm());
+    // Only once the box is made: what it opens then (the icon theme's cache) it keeps open.
+    const TSpareDescriptor::Lent descriptor(spareDescriptor_);
     // A typed file name or position is shown as typed, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

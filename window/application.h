@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/form.h"
+#include "window/spare_descriptor.h"
 
 #include <QApplication>
 
@@ -64,6 +65,11 @@ private:
     QString title_;
     std::function<void()> previousBeep_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    // An error box comes up also when every descriptor is taken ("Too many open files"), and one
+    // that Qt cannot put on the screen without a descriptor of its own hangs the program for good:
+    // the X server hands the box's window its shared memory as a descriptor, which the kernel drops
+    // when none is free, and the X library waits for it forever. One is kept for each box's time.
+    TSpareDescriptor spareDescriptor_;
 };
 
 // The busy cursor over every window of the application while it lives, for a request that keeps

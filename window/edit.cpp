@@ -1,15 +1,19 @@
 #include "window/edit.h"
 
+#include "number/utf8_prefix.h"
 #include "window/accessible_edit.h"
 
 #include <QAccessible>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -51,14 +55,37 @@ qsizetype CodePoints(QStringView text)
     return characters;
 }
 
-// The local path of the one local file a drop brings, or nothing for several files or a URL that
-// names no local file: the field holds one name, which open() must be able to open.
-std::optional<QString> DroppedFilePath(const QMimeData& data)
+// The local path of the one local file a drop brings, as bytes, or nothing for several files or a
+// URL that names no local file: the field holds one name, which open() must be able to open.
+// toLocalFile would decode the path as UTF-8, with U+FFFD for each byte that is not, and a name
+// from an old archive in Latin-1 would then name no file; the URL holds the bytes themselves.
+std::optional<QByteArray> DroppedFilePath(const QMimeData& data)
 {
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return std::nullopt;
-    return urls.front().toLocalFile();
+    const QUrl& url = urls.front();
+    QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    // As toLocalFile gives a file on another host.
+    if (!url.host().isEmpty())
+        path.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return path;
+}
+
+// The name as the field shows it: U+FFFD for each byte that is not part of well-formed UTF-8, so
+// that the field counts its characters as the core does.
+QString ShownName(std::string_view name)
+{
+    QString shown;
+    while (!name.empty()) {
+        const std::size_t length = Utf8SequenceLength(name);
+        if (length == 0)
+            shown += QChar::ReplacementCharacter;
+        else
+            shown += QString::fromUtf8(name.data(), static_cast<qsizetype>(length));
+        name.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return shown;
 }
 
 // A drop of file names only ever copies them: a file manager that saw its move accepted could
@@ -125,6 +152,10 @@ private:
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), incoming_(new IncomingText(this))
 {
     setValidator(incoming_);
+    // Qt's own limit, 32,767 UTF-16 units unless told, would cut a longer text silently; the one
+    // limit a field has is its MaxLength.
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this] { droppedName_.reset(); });
     QAccessible::installFactory(AccessibleEdit);
 }
 
@@ -142,6 +173,11 @@ void TEdit::SetText(const QString& text)
 {
     setText(text);
     home(false);
+}
+
+QByteArray TEdit::FileName() const
+{
+    return droppedName_ ? *droppedName_ : QFile::encodeName(text());
 }
 
 void TEdit::dragEnterEvent(QDragEnterEvent* event)
@@ -162,13 +198,17 @@ void TEdit::dropEvent(QDropEvent* event)
 {
     if (!event->mimeData()->hasUrls())
         return QLineEdit::dropEvent(event);
-    const std::optional<QString> path = DroppedFilePath(*event->mimeData());
+    const std::optional<QByteArray> path = DroppedFilePath(*event->mimeData());
     if (!path || !AcceptAsCopy(*event)) {
         event->ignore();
         return;
     }
+    const std::string_view name(path->constData(), static_cast<std::size_t>(path->size()));
     selectAll();
-    insert(*path);
+    insert(ShownName(name));
+    // Each character shown stands for one character of the name as the core counts them.
+    const std::string_view taken = Utf8Prefix(name, static_cast<std::size_t>(CodePoints(text())));
+    droppedName_ = QByteArray(taken.data(), static_cast<qsizetype>(taken.size()));
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

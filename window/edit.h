@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLineEdit>
+
+#include <optional>
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -10,8 +13,8 @@ class QFocusEvent;
 // The platform's one-line edit field. However text comes in (typed, pasted, dropped, or set whole
 // with setText, as the accessibility bridge does), only its first line goes in, and a field with a
 // MaxLength holds no more than that many characters: code points, as the core counts them, never
-// half of one. A file dropped from a file manager gives its local path. Screen readers read it
-// through an interface of its own (window/accessible_edit.h).
+// half of one. A file dropped from a file manager gives its local path, whatever bytes it holds.
+// Screen readers read it through an interface of its own (window/accessible_edit.h).
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -26,6 +29,10 @@ public:
     // alone a text longer than the field shows its end, as the caret is left there.
     void SetText(const QString& text);
 
+    // The text as the name of a file: until the text changes after a drop, the dropped path's own
+    // bytes, as far as the field took them; else the text in UTF-8.
+    QByteArray FileName() const;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -35,4 +42,7 @@ protected:
 private:
     class IncomingText;
     IncomingText* incoming_;
+    // A path that is not UTF-8 is shown with U+FFFD in place of each byte that is not part of
+    // well-formed UTF-8, so the field's text alone no longer names the file.
+    std::optional<QByteArray> droppedName_;
 };

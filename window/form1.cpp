@@ -3,8 +3,6 @@
 #include "number/read_numbers.h"
 #include "window/application.h"
 
-#include <QFile>
-
 #include <functional>
 
 TForm1::TForm1()
@@ -26,7 +24,7 @@ void TForm1::Button1Click(QObject* /*sender*/)
     // a failure reaches the error box.
     const TBusyCursor busy;
     ReadNumbers(
-        QFile::encodeName(Edit1->text()).toStdString(), Edit4->text().toStdString(),
+        Edit1->FileName().toStdString(), Edit4->text().toStdString(),
         [this](const std::string& text) { Edit2->SetText(QString::fromStdString(text)); },
         [this](const std::string& text) { Edit3->SetText(QString::fromStdString(text)); });
     // A screen reader reads out only the control that has the focus, which is still the button.

@@ -58,8 +58,10 @@ def wait_until(condition, what, timeout=TIMEOUT):
 
 
 def children(accessible):
+    """Its children as they are now; one that goes away while they are asked for is left out."""
     accessible.clear_cache()
-    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+    found = [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+    return [child for child in found if child is not None]
 
 
 def extents(accessible):

@@ -1,11 +1,13 @@
 // Another desktop program that hands data to numeri, as a terminal or a file manager does:
 //   other_program clipboard TEXT    holds TEXT on the clipboard until its standard input closes
+//   other_program paste             prints the text the clipboard holds, as another program pastes it
 //   other_program drag X Y URL...   shows a small window at (X, Y); a press on it drags the URLs, as a
 //                                   file manager drags files (the URLs also as text), offering to
 //                                   copy, move or link and proposing to move; prints the action
 //                                   the drop took ("copy", "move", "link" or "ignore")
-// Each prints "ready" once the other side may start, and runs until its standard input closes: the
-// target of a drop fetches the data after the drag has ended, as from a file manager still running.
+// Clipboard and drag print "ready" once the other side may start, and run until their standard input
+// closes: the target of a drop fetches the data after the drag has ended, as from a file manager
+// still running.
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -82,6 +84,11 @@ int main(int argc, char* argv[])
         Ready();
         return application.exec();
     }
+    if (arguments == QStringList{"paste"}) {
+        const QByteArray text = QApplication::clipboard()->text().toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        return EXIT_SUCCESS;
+    }
     if (arguments.size() >= 4 && arguments[0] == "drag") {
         QList<QUrl> urls;
         for (const QString& url : arguments.mid(3))
@@ -95,6 +102,6 @@ int main(int argc, char* argv[])
         Ready();
         return application.exec();
     }
-    std::fprintf(stderr, "usage: other_program clipboard TEXT | drag X Y URL...\n");
+    std::fprintf(stderr, "usage: other_program clipboard TEXT | paste | drag X Y URL...\n");
     return EXIT_FAILURE;
 }

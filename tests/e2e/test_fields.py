@@ -1,26 +1,25 @@
 """The fields as a person meets them: the result fields read off the screen, a file name of 50
 characters typed, pasted and set through the accessibility bus, a path pasted with its line break,
-and files dragged from another program."""
+a position of any length pasted, and files dragged from another program."""
 
 import ctypes
 import os
-import select
-import subprocess
 import time
 import unittest
+import urllib.parse
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from desktop_session import end_with_parent  # noqa: E402
 from number_files import write_number_file  # noqa: E402
-from numeri_program import FIELDS, TIMEOUT, centre  # noqa: E402
+from numeri_program import FIELDS, centre  # noqa: E402
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
+from other_program import OtherProgram  # noqa: E402
 from screen_image import ScreenImage  # noqa: E402
 from screen_text import read_line  # noqa: E402
-from x_tools import screenshot, tool, xdotool  # noqa: E402
+from x_tools import screenshot, xdotool  # noqa: E402
 
 NUMBERS = [7, -1, 2147483647, 5, 0, 42, 1000000, -99, 5, -2147483648]
 LAST = " (è l'ultimo)"
@@ -49,37 +48,6 @@ def map_spare_key_to(character):
     xlib.XCloseDisplay(display)
 
 
-class OtherProgram:
-    """other_program, holding the clipboard or offering a drag, until the block ends."""
-
-    def __init__(self, session, *arguments):
-        self._process = subprocess.Popen([tool("other_program"), *map(str, arguments)], env=session.env,
-                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                         preexec_fn=end_with_parent)
-
-    def __enter__(self):
-        if self._process.stdout.readline().strip() != "ready":
-            raise AssertionError("other_program did not start")
-        return self
-
-    def outcome(self):
-        """What the drag's source heard of the drop: "copy", "move", "link" or "ignore"."""
-        ready, _, _ = select.select([self._process.stdout], [], [], TIMEOUT)
-        if not ready:
-            raise AssertionError("the drag did not end")
-        return self._process.stdout.readline().strip()
-
-    def __exit__(self, *exception):
-        if self._process.poll() is None:
-            self._process.stdin.close()
-            try:
-                self._process.wait(TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
-        self._process.stdout.close()
-
-
 class FieldsTest(NumeriTestCase):
     def setUp(self):
         self.folder = self.session.directory
@@ -92,14 +60,22 @@ class FieldsTest(NumeriTestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def read(self, position):
-        """Types the position, presses "LEGGI" and returns the box that came up, or None."""
-        self.program.type_into("Edit4", position)
+    def read(self, position=None):
+        """Types the position, if given, presses "LEGGI" and returns the box that came up, or None."""
+        if position is not None:
+            self.program.type_into("Edit4", position)
         self.program.press("Button1")
         box = self.program.error_box()
         if box:
             self.program.close_error_box(box)
         return box
+
+    def paste_into(self, field, text):
+        """Pastes the text from another program over what the field holds."""
+        with OtherProgram(self.session, "clipboard", text):
+            x, y = centre(self.program.controls[field])
+            xdotool("mousemove", x, y, "click", "1", "key", "ctrl+a", "ctrl+v")
+            self.program.settle()
 
     def test_the_result_fields_show_their_numbers_from_the_start(self):
         rows = [
@@ -136,10 +112,7 @@ class FieldsTest(NumeriTestCase):
             self.program.type_into("Edit1", text)
 
         def pasted(text):
-            with OtherProgram(self.session, "clipboard", text):
-                x, y = centre(self.program.controls["Edit1"])
-                xdotool("mousemove", x, y, "click", "1", "key", "ctrl+a", "ctrl+v")
-                self.program.settle()
+            self.paste_into("Edit1", text)
 
         def set_through_accessibility(text):
             Atspi.EditableText.set_text_contents(self.program.controls["Edit1"], text)
@@ -164,6 +137,21 @@ class FieldsTest(NumeriTestCase):
         with self.row("the_pasted_name_opens_the_file"):
             self.assertIsNone(self.read("3"))
             self.assertEqual(self.program.text("Edit3"), str(NUMBERS[2]))
+
+    def test_a_position_of_any_length_goes_in_whole(self):
+        rows = [
+            # name, position pasted
+            ("ninety_nine_thousand_nine_hundred_ninety_nine_spaces_then_7", " " * 99999 + "7"),
+            ("a_hundred_thousand_zeros_then_7", "0" * 100000 + "7"),
+        ]
+        self.program.type_into("Edit1", "ten.bin")
+        for name, position in rows:
+            with self.row(name):
+                self.program.type_into("Edit3", "before")
+                self.paste_into("Edit4", position)
+                self.assertIsNone(self.read())
+                self.assertEqual((len(self.program.text("Edit4")), self.program.text("Edit3")),
+                                 (len(position), str(NUMBERS[6])))
 
     def drag_onto(self, field, urls):
         """Drags the URLs from another program onto the field; returns what the source heard."""
@@ -197,6 +185,26 @@ class FieldsTest(NumeriTestCase):
             self.drag_onto("Edit1", ["file://" + ten])
             self.assertIsNone(self.read("1"))
             self.assertEqual(self.program.text("Edit3"), str(NUMBERS[0]))
+
+
+    def test_a_dropped_file_whose_name_is_not_utf8_opens(self):
+        folder = os.fsencode(self.folder) + b"/"
+        # Fifty characters as the core counts them, each byte of the broken sequence one of them.
+        fifty = folder + b"n" * (50 - len(folder) - 2) + b"\xe2\x82"
+        rows = [
+            # name, the file's name in bytes, the name dropped, what Edit1 shows
+            ("latin_1_name", folder + b"caf\xe9.bin", folder + b"caf\xe9.bin", self.path("caf\ufffd.bin")),
+            ("longer_name_cut_to_fifty_characters_as_the_core_counts", fifty, fifty + b".bin",
+             os.fsdecode(fifty[:-2]) + "\ufffd\ufffd"),
+        ]
+        for name, file_name, dropped, shown in rows:
+            with self.row(name):
+                write_number_file(file_name, NUMBERS[:3])
+                self.program.type_into("Edit1", "typed.bin")
+                self.assertEqual(self.drag_onto("Edit1", ["file://" + urllib.parse.quote(dropped)]), "copy")
+                self.assertEqual(self.program.text("Edit1"), shown)
+                self.assertIsNone(self.read("3"))
+                self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("3", str(NUMBERS[2])))
 
 
 if __name__ == "__main__":

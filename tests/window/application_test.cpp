@@ -5,7 +5,11 @@
 #include "test_main.h"
 #include "window/form1.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -98,6 +102,8 @@ private slots:
     void failure_leaving_a_click_handler_is_shown_with_one_point_added_data();
     void failure_leaving_a_click_handler_is_shown_with_one_point_added();
     void failure_box_cancels_the_mouse_grab();
+    void failure_box_fits_the_screen_and_keeps_its_text_whole_data();
+    void failure_box_fits_the_screen_and_keeps_its_text_whole();
 
     void display_is_reachable_where_the_platform_finds_one_data();
     void display_is_reachable_where_the_platform_finds_one();
@@ -211,6 +217,59 @@ void ApplicationTest::failure_box_cancels_the_mouse_grab()
 
     QCOMPARE(boxes.Boxes().size(), 1);
     QCOMPARE(grabberUnderBox, nullptr);
+}
+
+void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole_data()
+{
+    QTest::addColumn<QString>("message");
+
+    QString words;
+    for (int i = 0; words.size() < 32767; ++i)
+        words += QString::number(i * 7919 % 100003, 36) + u' ';
+    QTest::newRow("short") << "File not found";
+    QTest::newRow("words_that_wrap_into_more_lines_than_the_screen_holds") << words;
+    QTest::newRow("one_word_wider_than_the_screen") << QString(100000, u'x');
+    // Where the text is cut, a pair of surrogates is never cut in two.
+    QTest::newRow("emoji_all_through") << QStringLiteral("😀 ").repeated(20000);
+}
+
+void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
+{
+    QFETCH(QString, message);
+    const QString text = message + u'.';
+
+    QRect room, area, ok;
+    QString accessibleName, copied;
+    const ModalBoxWatch boxes([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        room = box->screen()->availableGeometry();
+        // The box's own area: the frame around it is the window manager's. (For one word wider than
+        // the screen, Qt makes the box as wide as a screen up to 1024 pixels wide, and the frame's
+        // sides then stand out.)
+        area = box->geometry();
+        const QAbstractButton* button = box->button(QMessageBox::Ok);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        accessibleName = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name);
+        QApplication::clipboard()->clear();
+        // To the button, which has the focus; the box takes the keys it does not.
+        QTest::keySequence(box->button(QMessageBox::Ok), QKeySequence::Copy);
+        copied = QApplication::clipboard()->text();
+    });
+    Application()->HandleException(std::make_exception_ptr(Exception(message.toStdString())));
+
+    QCOMPARE(boxes.Boxes().size(), 1);
+    const QString place = QStringLiteral("box %1,%2 %3x%4 on %5x%6").arg(area.x()).arg(area.y()).arg(area.width())
+                              .arg(area.height()).arg(room.width()).arg(room.height());
+    QVERIFY2(area.width() <= room.width() && area.top() >= room.top() && area.bottom() <= room.bottom(),
+             qPrintable(place));
+    QVERIFY2(area.contains(ok) && room.contains(ok), qPrintable(place));
+    QCOMPARE(accessibleName, text);
+    QCOMPARE(copied, text);
+    const QString shown = boxes.Boxes().front().text;
+    QVERIFY(shown.isValidUtf16());
+    QVERIFY2(shown == text || (shown.endsWith(u'…') && text.startsWith(shown.chopped(1))),
+             qPrintable(shown.left(80)));
 }
 
 void ApplicationTest::display_is_reachable_where_the_platform_finds_one_data()

@@ -1,0 +1,107 @@
+#include "window/error_box.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// The style makes new icons for the standard buttons of every box, and the pixmap cache keeps the
+// picture drawn of each under that icon's own key: some 2 KB left behind by every box. The
+// icons of the first box serve every later one, which then finds their pictures in the cache. The
+// application owns them, so they go while the pixmaps' machinery is still there.
+QIcon KeptIcon(QMessageBox::StandardButton button, const QIcon& made)
+{
+    struct Kept : QObject {
+        using QObject::QObject;
+        QHash<int, QIcon> icons;
+    };
+    static QPointer<Kept> kept;
+    if (!kept)
+        kept = new Kept(QCoreApplication::instance());
+    auto icon = kept->icons.find(button);
+    if (icon == kept->icons.end())
+        icon = kept->icons.insert(button, made);
+    return *icon;
+}
+
+// The first `characters` UTF-16 units of text, never half of a pair, marked as cut.
+QString CutText(const QString& text, qsizetype characters)
+{
+    if (characters > 0 && text[characters - 1].isHighSurrogate())
+        --characters;
+    return text.first(characters) + u'…';
+}
+
+} // namespace
+
+TErrorBox::TErrorBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+    : QMessageBox(icon, title, text, buttons, parent)
+{
+    for (QAbstractButton* button : this->buttons())
+        button->setIcon(KeptIcon(standardButton(button), button->icon()));
+}
+
+void TErrorBox::showEvent(QShowEvent* event)
+{
+    FitToScreen();
+    // Sizes the box to the text it now holds, and places it.
+    QMessageBox::showEvent(event);
+}
+
+void TErrorBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(whole_);
+        return;
+    }
+    QMessageBox::keyPressEvent(event);
+}
+
+void TErrorBox::FitToScreen()
+{
+    // A text set since the box was last shown is the whole message.
+    if (text() != shown_)
+        whole_ = text();
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QRect room = screen()->availableGeometry();
+    // The frame a window manager puts around the box is not known before it is shown; room is left
+    // for a title bar.
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const auto fits = [&] { return width() <= room.width() && height() + titleBar <= room.height(); };
+    const auto shownText = [&](qsizetype characters) {
+        return characters < whole_.size() ? CutText(whole_, characters) : whole_;
+    };
+
+    // No more is tried than the screen would hold at the font's average width, so that no try lays
+    // out a text of many screens.
+    const QFontMetrics metrics(label->font());
+    const qsizetype screenful = qsizetype(room.width() / std::max(metrics.averageCharWidth(), 1))
+                                * (room.height() / std::max(metrics.lineSpacing(), 1));
+    const qsizetype most = std::min(whole_.size(), screenful);
+    // The box is visible now, so each text it is given sizes it at once.
+    setText(shownText(most));
+    if (!fits()) {
+        // The longest start of the message that fits; none of it always does.
+        qsizetype fitting = 0;
+        qsizetype tooLong = most;
+        while (tooLong - fitting > 1) {
+            const qsizetype middle = fitting + (tooLong - fitting) / 2;
+            setText(shownText(middle));
+            (fits() ? fitting : tooLong) = middle;
+        }
+        setText(shownText(fitting));
+    }
+    shown_ = text();
+    // A screen reader reads the label by its name, which is its text unless it is given another.
+    label->setAccessibleName(shown_ == whole_ ? QString() : whole_);
+}

@@ -1,0 +1,37 @@
+#include "window/spare_descriptor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+TSpareDescriptor::TSpareDescriptor()
+{
+    Take();
+}
+
+TSpareDescriptor::~TSpareDescriptor()
+{
+    Free();
+}
+
+void TSpareDescriptor::Take()
+{
+    if (descriptor_ < 0)
+        descriptor_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+void TSpareDescriptor::Free()
+{
+    if (descriptor_ >= 0)
+        close(descriptor_);
+    descriptor_ = -1;
+}
+
+TSpareDescriptor::Lent::Lent(TSpareDescriptor& spare) : spare_(spare)
+{
+    spare_.Free();
+}
+
+TSpareDescriptor::Lent::~Lent()
+{
+    spare_.Take();
+}
