@@ -151,12 +151,14 @@ private:
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), incoming_(new IncomingText(this))
 {
+    // Before anything that tells assistive tools of a change: the first such event makes the field's
+    // interface, and Qt keeps the one it made first.
+    QAccessible::installFactory(AccessibleEdit);
     setValidator(incoming_);
     // Qt's own limit, 32,767 UTF-16 units unless told, would cut a longer text silently; the one
     // limit a field has is its MaxLength.
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, [this] { droppedName_.reset(); });
-    QAccessible::installFactory(AccessibleEdit);
 }
 
 int TEdit::MaxLength() const

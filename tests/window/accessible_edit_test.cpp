@@ -28,6 +28,7 @@ class AccessibleEditTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -38,6 +39,12 @@ private slots:
 private:
     std::unique_ptr<TForm1> form_;
 };
+
+void AccessibleEditTest::initTestCase()
+{
+    // As with a screen reader running: Qt then tells of every change as the fields are made.
+    QAccessible::setActive(true);
+}
 
 void AccessibleEditTest::init()
 {
@@ -53,14 +60,16 @@ void AccessibleEditTest::cleanup()
 
 void AccessibleEditTest::one_attribute_run_holds_the_whole_text_at_every_offset()
 {
-    for (const QString& text : {QString(), QStringLiteral("10"), QStringLiteral("4242 (è l'ultimo)")}) {
-        form_->Edit3->SetText(text);
-        const QAccessibleTextInterface* accessible = TextOf(form_->Edit3);
-        QCOMPARE(accessible->characterCount(), text.size());
-        for (int offset = 0; offset <= text.size(); ++offset) {
-            int start = -1, end = -1;
-            accessible->attributes(offset, &start, &end);
-            QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+    for (TEdit* field : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}) {
+        for (const QString& text : {QString(), QStringLiteral("10"), QStringLiteral("4242 (è l'ultimo)")}) {
+            field->SetText(text);
+            const QAccessibleTextInterface* accessible = TextOf(field);
+            QCOMPARE(accessible->characterCount(), text.size());
+            for (int offset = 0; offset <= text.size(); ++offset) {
+                int start = -1, end = -1;
+                accessible->attributes(offset, &start, &end);
+                QVERIFY2(std::pair(start, end) == std::pair(0, int(text.size())), qPrintable(field->objectName()));
+            }
         }
     }
 }
