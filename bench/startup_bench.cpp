@@ -22,9 +22,9 @@
 
 namespace {
 
-// On a shared machine one start of the same program takes from under 40 to over 100 ms, and the
-// medians of 15 runs put the same two programs anywhere from 1.0x to 1.3x apart; fifty runs narrow
-// that to about 0.05 either side.
+// On a shared machine the starts of one program spread widely from run to run, and the medians of
+// a few runs can put the same two programs on either side of the target by chance; many runs narrow
+// the ratio enough to tell.
 constexpr int repetitions = 50;
 constexpr auto mapTimeout = std::chrono::seconds(30);
 constexpr auto idleSamplingInterval = std::chrono::milliseconds(25);
