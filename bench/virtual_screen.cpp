@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int serverStartTimeoutMilliseconds = 20000;
+constexpr int ServerStartTimeoutMilliseconds = 20000;
 
 // Xvfb writes the display number it chose, then a newline, once it accepts connections.
 std::string ReadDisplayName(int descriptor)
@@ -21,7 +21,7 @@ std::string ReadDisplayName(int descriptor)
     std::string name(1, ':');
     for (;;) {
         pollfd readable{descriptor, POLLIN, 0};
-        if (poll(&readable, 1, serverStartTimeoutMilliseconds) == 0)
+        if (poll(&readable, 1, ServerStartTimeoutMilliseconds) == 0)
             throw std::runtime_error("Xvfb did not report a display");
         char character;
         const ssize_t count = read(descriptor, &character, 1);

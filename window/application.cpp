@@ -13,7 +13,7 @@
 #include <QPointer>
 
 TApplication::TApplication(char* programName)
-    : QApplication(ProgramNameOnly(programName), arguments_),
+    : QApplication(NameOnlyArgumentCount(programName), arguments_),
       title_(TitleOf(applicationFilePath())),
       previousBeep_(SetMessageBeep(DesktopBell()))
 {
@@ -29,7 +29,7 @@ TApplication::~TApplication()
     SetMessageBeep(previousBeep_);
 }
 
-int& TApplication::ProgramNameOnly(char* programName)
+int& TApplication::NameOnlyArgumentCount(char* programName)
 {
     arguments_[0] = programName;
     // Started with no arguments at all, there is not even a name to pass on.

@@ -49,8 +49,9 @@ public:
     void HandleException(std::exception_ptr failure);
 
 private:
-    // Qt keeps the count and the vector it is given for as long as the application lives.
-    static int& ProgramNameOnly(char* programName);
+    // Puts the program's name alone in arguments_ and gives their count. Qt keeps the count and the
+    // vector it is given for as long as the application lives.
+    static int& NameOnlyArgumentCount(char* programName);
     static inline int argumentCount_ = 0;
     static inline char* arguments_[2] = {};
 

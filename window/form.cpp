@@ -22,7 +22,7 @@ namespace {
 // the client area. Until the desktop tells its frame, or where it draws none, the frame is taken as
 // the classic sizable one: 4 pixels on each side and a 19-pixel caption, which leaves the client
 // area the layout was drawn in.
-constexpr QMargins classicFrame(4, 4 + 19, 4, 4);
+constexpr QMargins ClassicFrame(4, 4 + 19, 4, 4);
 
 // The mouse cursor a stored layout names: "crHelp", or the program's own "crHSplit".
 std::optional<QCursor> ScreenCursor(QStringView name)
@@ -59,7 +59,7 @@ void TForm::Loaded()
         const QRect outerGeometry = outer.toRect();
         move(outerGeometry.topLeft());
         outerGeometry_ = outerGeometry;
-        FitInto(outerGeometry.size(), classicFrame);
+        FitInto(outerGeometry.size(), ClassicFrame);
     }
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or
