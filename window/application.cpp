@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <utility>
+
 TApplication::TApplication(char* programName)
     : QApplication(NameOnlyArgumentCount(programName), arguments_),
       title_(TitleOf(applicationFilePath())),
@@ -60,7 +62,7 @@ void TApplication::HandleException(std::exception_ptr failure)
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(std::move(failure));
     } catch (const EAbort&) {
         // Silent by design.
     } catch (const Exception& exception) {
