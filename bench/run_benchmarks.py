@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+from desktop.session import DesktopSession
+
 import figure_table as table
 from hyperfine_rounds import interleaved_times
 from window_request import Click, interleaved_click_times
@@ -157,12 +159,11 @@ class Benchmarks:
                           table.mebibytes(small), table.mebibyte_difference(large - small), "<= 2 MiB",
                           large - small <= 2048)
 
-    def through_window(self):
+    def through_window(self, session):
         count = LARGE_FILES[LARGEST_FILE] // 4
         last = Click(LARGEST_FILE, str(count), str(count), self.record(LARGEST_FILE, count), evicted=True)
         first = Click(SMALL_FILE, "1", str(SMALL_BYTES // 4), self.record(SMALL_FILE, 1), evicted=False)
-        times = interleaved_click_times(self.tools.numeri, self.tools.e2e_tools, self.folder, [last, first],
-                                        WINDOW_RUNS, evict)
+        times = interleaved_click_times(session, self.tools.numeri, self.folder, [last, first], WINDOW_RUNS, evict)
         measured, reference = statistics.median(times[0]), statistics.median(times[1])
         self.table.heading(f"Through the window, under an Xvfb of its own: \"LEGGI\" pressed until handled (bell "
                            f"rung), the last record of {LARGEST_FILE} with its pages evicted vs N = 1 of "
@@ -171,15 +172,16 @@ class Benchmarks:
                           table.seconds(reference), table.ratio(measured / reference), "<= 1.2x",
                           measured / reference <= 1.2)
 
-    def start_up(self):
-        # As on a desktop, both programs find a session bus. Without one, Qt runs dbus-launch at every
-        # start of either, and that helper's time would be measured along with the program's.
-        output = subprocess.run(["dbus-run-session", "--", self.tools.startup_bench, self.tools.numeri,
-                                 self.tools.minimal_qt_window], check=True, capture_output=True, text=True).stdout
+    def start_up(self, session):
+        # As on a desktop, both programs find a session bus: the session's. Without one, Qt runs
+        # dbus-launch at every start of either, and that helper's time would be measured along with
+        # the program's.
+        output = subprocess.run([self.tools.startup_bench, self.tools.numeri, self.tools.minimal_qt_window],
+                                env=session.env, check=True, capture_output=True, text=True).stdout
         samples = json.loads(output)
         numeri, minimal = samples["numeri"], samples["minimal"]
         self.table.heading(f"Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb "
-                           f"{samples['display']} and a session bus; medians of {samples['repetitions']} "
+                           f"{session.env['DISPLAY']} and a session bus; medians of {samples['repetitions']} "
                            f"interleaved runs")
         for name, key, format in [("start to window mapped", "seconds_to_mapped", table.seconds),
                                   ("resident memory of the idle window (VmRSS)", "idle_resident_kib",
@@ -207,8 +209,11 @@ def run(tools):
                 benchmarks.peers(name, evicted)
         benchmarks.peak_memory()
         if tools.numeri:
-            benchmarks.through_window()
-            benchmarks.start_up()
+            # One desktop of the bench's own, with no window manager: the start-up bench hears a
+            # window being mapped on the root, where a window manager's frame would take it.
+            with DesktopSession(window_manager=None) as session:
+                benchmarks.through_window(session)
+                benchmarks.start_up(session)
         else:
             print("\nThrough the window and start-up: not measured, this build has no window.")
         return 0 if benchmarks.table.all_met else 1
@@ -224,7 +229,6 @@ def main():
     parser.add_argument("--numeri")
     parser.add_argument("--minimal-qt-window")
     parser.add_argument("--startup-bench")
-    parser.add_argument("--e2e-tools")
     arguments = parser.parse_args()
     if arguments.evict:
         evict(arguments.evict)

@@ -6,9 +6,9 @@ import functools
 import os
 import unittest
 
-from desktop_session import DesktopSession
-from numeri_program import NumeriProgram
-from x_tools import BellCounter
+from desktop.numeri_program import NumeriProgram
+from desktop.session import DesktopSession
+from desktop.x_tools import BellCounter
 
 ARTIFACTS_DIRECTORY = os.environ.get("NUMERI_E2E_ARTIFACTS", os.getcwd())
 
@@ -25,8 +25,9 @@ def _showing_program_state(test):
 
 class NumeriTestCase(unittest.TestCase):
     program = None
-    # The desktop the class's tests run on.
+    # The desktop the class's tests run on, and what it is made with.
     session_type = DesktopSession
+    session_options = {}
 
     def __init_subclass__(cls, **kwargs):
         super().__init_subclass__(**kwargs)
@@ -36,7 +37,7 @@ class NumeriTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = cls.session_type().__enter__()
+        cls.session = cls.session_type(**cls.session_options).__enter__()
         try:
             cls.bells = BellCounter()
         except BaseException:

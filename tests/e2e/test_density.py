@@ -6,10 +6,10 @@ import collections
 import subprocess
 import unittest
 
-from desktop_session import DesktopSession
+from desktop.screen_image import ScreenImage
+from desktop.x_tools import screenshot, xdotool
+
 from numeri_test_case import NumeriTestCase
-from screen_image import ScreenImage
-from x_tools import BellCounter, screenshot, xdotool
 
 FACE, WHITE = (239, 239, 239), (255, 255, 255)
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
@@ -85,15 +85,8 @@ class Picture:
 
 
 class DensityTest(NumeriTestCase):
-    @classmethod
-    def setUpClass(cls):
-        # As the base class, with room for the window at twice its size, at twice its place.
-        cls.session = DesktopSession(screen_size=(1400, 1050)).__enter__()
-        try:
-            cls.bells = BellCounter()
-        except BaseException:
-            cls.session.__exit__(None, None, None)
-            raise
+    # Room for the window at twice its size, at twice its place.
+    session_options = {"screen_size": (1400, 1050)}
 
     def setUp(self):
         self.addCleanup(self.end_at_96_dpi)

@@ -8,11 +8,12 @@ import resource
 import subprocess
 import unittest
 
+from desktop.numeri_program import centre, wait_until
+from desktop.other_program import OtherProgram, clipboard_text
+from desktop.x_tools import xdotool
+
 from number_files import write_number_file
-from numeri_program import centre, wait_until
 from numeri_test_case import NumeriTestCase
-from other_program import OtherProgram, clipboard_text
-from x_tools import xdotool
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 

@@ -13,13 +13,14 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from desktop.numeri_program import FIELDS, centre  # noqa: E402
+from desktop.other_program import OtherProgram  # noqa: E402
+from desktop.screen_image import ScreenImage  # noqa: E402
+from desktop.screen_text import read_line  # noqa: E402
+from desktop.x_tools import screenshot, xdotool  # noqa: E402
+
 from number_files import write_number_file  # noqa: E402
-from numeri_program import FIELDS, centre  # noqa: E402
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
-from other_program import OtherProgram  # noqa: E402
-from screen_image import ScreenImage  # noqa: E402
-from screen_text import read_line  # noqa: E402
-from x_tools import screenshot, xdotool  # noqa: E402
 
 NUMBERS = [7, -1, 2147483647, 5, 0, 42, 1000000, -99, 5, -2147483648]
 LAST = " (è l'ultimo)"

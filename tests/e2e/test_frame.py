@@ -13,11 +13,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from numeri_program import ROLES, extents, wait_until  # noqa: E402
+from desktop.numeri_program import ROLES, extents, wait_until  # noqa: E402
+from desktop.screen_image import ScreenImage  # noqa: E402
+from desktop.title_bar import read_title_bar  # noqa: E402
+from desktop.x_tools import WindowSizesWatch, outer_frame, outer_window, screenshot, window_property, xdotool  # noqa: E402
+
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
-from screen_image import ScreenImage  # noqa: E402
-from title_bar import read_title_bar  # noqa: E402
-from x_tools import WindowSizesWatch, outer_frame, outer_window, screenshot, window_property, xdotool  # noqa: E402
 
 STORED_OUTER_FRAME = (214, 221, 441, 300)
 CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)

@@ -3,10 +3,11 @@ does, and neither button becomes the window's default, so Enter and Escape in a 
 
 import unittest
 
+from desktop.numeri_program import FIELDS, TAB_ORDER, wait_until
+from desktop.x_tools import xdotool
+
 from number_files import write_number_file
-from numeri_program import FIELDS, TAB_ORDER, wait_until
 from numeri_test_case import NumeriTestCase
-from x_tools import xdotool
 
 PRESSING_KEYS = ["Return", "KP_Enter", "space"]
 

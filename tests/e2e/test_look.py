@@ -3,12 +3,13 @@
 import os
 import unittest
 
+from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents, wait_until
+from desktop.png_picture import read_rgba
+from desktop.screen_image import ScreenImage
+from desktop.x_tools import cursor_at, cursor_digest, screenshot, xdotool
+
 from number_files import write_number_file
-from numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents, wait_until
 from numeri_test_case import NumeriTestCase
-from screen_image import ScreenImage
-from png_picture import read_rgba
-from x_tools import cursor_at, cursor_digest, screenshot, xdotool
 
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
 NAVY, RED, BLACK = (0, 0, 128), (255, 0, 0), (0, 0, 0)

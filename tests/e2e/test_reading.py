@@ -8,8 +8,9 @@ import sys
 import tempfile
 import unittest
 
+from desktop.numeri_program import wait_until
+
 from number_files import FileSnapshot, write_number_file
-from numeri_program import wait_until
 from numeri_test_case import NumeriTestCase
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]

@@ -5,11 +5,12 @@ read speaks its box."""
 
 import unittest
 
+from desktop.numeri_program import TAB_ORDER, wait_until
+from desktop.screen_reader import ScreenReaderSession
+from desktop.x_tools import xdotool
+
 from number_files import write_number_file
-from numeri_program import TAB_ORDER, wait_until
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
-from screen_reader import ScreenReaderSession
-from x_tools import xdotool
 
 # The tenth and last number is 4242.
 NUMBERS = list(range(4233, 4243))

@@ -8,10 +8,11 @@ import subprocess
 import tempfile
 import unittest
 
-from numeri_program import ROLES, NumeriProgram
+from desktop.numeri_program import ROLES, NumeriProgram
+from desktop.screen_image import ScreenImage
+from desktop.x_tools import screenshot, xdotool
+
 from numeri_test_case import NumeriTestCase
-from screen_image import ScreenImage
-from x_tools import screenshot, xdotool
 
 # A picture for -qwindowicon, and a style sheet for -stylesheet: either would show if Qt took it.
 RED_ICON_PNG = bytes.fromhex(

@@ -8,19 +8,20 @@ import re
 import tempfile
 import unittest
 
-from number_files import write_number_file
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from numeri_program import WINDOW_CAPTION, extents, wait_until  # noqa: E402
+from desktop.numeri_program import WINDOW_CAPTION, extents, wait_until  # noqa: E402
+from desktop.png_picture import PngPicture, read_rgba  # noqa: E402
+from desktop.sound_streams import PlaybackStreams  # noqa: E402
+from desktop.title_bar import read_title_bar  # noqa: E402
+from desktop.wayland_program import WaylandProgram  # noqa: E402
+from desktop.wayland_session import WaylandSession  # noqa: E402
+
+from number_files import write_number_file  # noqa: E402
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
-from png_picture import PngPicture, read_rgba  # noqa: E402
-from sound_streams import PlaybackStreams  # noqa: E402
-from title_bar import read_title_bar  # noqa: E402
-from wayland_program import WaylandProgram  # noqa: E402
-from wayland_session import WaylandSession  # noqa: E402
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "*.desktop")

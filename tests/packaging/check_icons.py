@@ -2,13 +2,13 @@
 """The installed icons: the 32 px one is a 16-colour picture with no partial transparency, as the
 window shows it, and the 128 px one is drawn at its size, not the small one enlarged.
 
-Usage: check_icons.py INSTALLED_ICONS_DIR APP_ID   (INSTALLED_ICONS_DIR holds hicolor/)
+Usage: check_icons.py INSTALLED_ICONS_DIR APP_ID   (INSTALLED_ICONS_DIR holds hicolor/; tests/ on PYTHONPATH)
 """
+
 import pathlib
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "e2e"))
-from png_picture import read_rgba  # noqa: E402
+from desktop.png_picture import read_rgba
 
 SIXTEEN_COLOURS = {(r, g, b) for r, g, b in (
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),

@@ -14,8 +14,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from desktop_session import end_with_parent  # noqa: E402
-from x_tools import screenshot, xdotool  # noqa: E402
+from desktop.session import end_with_parent  # noqa: E402
+from desktop.x_tools import screenshot, xdotool  # noqa: E402
 
 WINDOW_CAPTION = "Legge File di numri casuali"
 FIELDS = {

@@ -6,7 +6,7 @@ import os
 import socket
 import time
 
-from desktop_session import START_TIMEOUT, DesktopSession
+from desktop.session import START_TIMEOUT, DesktopSession
 
 SOUND_SERVER_SOCKET = "pulse-native"
 

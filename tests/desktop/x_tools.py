@@ -5,7 +5,7 @@ import select
 import subprocess
 import time
 
-TOOLS_DIRECTORY = os.environ.get("NUMERI_E2E_TOOLS", "")
+TOOLS_DIRECTORY = os.environ.get("NUMERI_DESKTOP_TOOLS", "")
 
 
 def tool(name):

@@ -9,7 +9,7 @@ import os
 import re
 import subprocess
 
-from sound_server import SoundServerSession
+from desktop.sound_server import SoundServerSession
 
 COMPOSITOR_SOCKET = "wayland-numeri"
 

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import time
 
-from x_tools import window_property
+from desktop.x_tools import window_property
 
 _PR_SET_PDEATHSIG = 1
 START_TIMEOUT = 10
@@ -25,7 +25,7 @@ WINDOW_MANAGERS = {
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
 }
 # The one a test program runs under unless it chooses, so that one suite runs with and without.
-WINDOW_MANAGER = os.environ.get("NUMERI_E2E_WINDOW_MANAGER") or None
+WINDOW_MANAGER = os.environ.get("NUMERI_DESKTOP_WINDOW_MANAGER") or None
 
 
 def end_with_parent():

@@ -4,7 +4,7 @@ reads it, and the buttons that stand to the title's right, whoever drew them."""
 from collections import Counter
 from dataclasses import dataclass
 
-from screen_text import read_line
+from desktop.screen_text import read_line
 
 # Marks closer together than this are one: the letters of a word, a button's outline and sign.
 # Buttons, icons and the title stand further apart.

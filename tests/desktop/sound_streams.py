@@ -6,8 +6,8 @@ import subprocess
 import threading
 import time
 
-from desktop_session import end_with_parent
-from numeri_program import TIMEOUT
+from desktop.numeri_program import TIMEOUT
+from desktop.session import end_with_parent
 
 EVENT = re.compile(r"Event '(new|remove)' on (sink-input|client) #(\d+)")
 

@@ -12,7 +12,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from numeri_program import BOX_ROLES, NumeriProgram, children, has_state, wait_until  # noqa: E402
+from desktop.numeri_program import BOX_ROLES, NumeriProgram, children, has_state, wait_until  # noqa: E402
 
 
 def press_action(accessible):

@@ -4,9 +4,9 @@ a drag, or reads what the clipboard holds."""
 import select
 import subprocess
 
-from desktop_session import end_with_parent
-from numeri_program import TIMEOUT
-from x_tools import tool
+from desktop.numeri_program import TIMEOUT
+from desktop.session import end_with_parent
+from desktop.x_tools import tool
 
 
 class OtherProgram:

@@ -9,9 +9,9 @@ import signal
 import sys
 import time
 
-from numeri_program import TIMEOUT, wait_until
-from sound_server import SoundServerSession
-from sound_streams import PlaybackStreams
+from desktop.numeri_program import TIMEOUT, wait_until
+from desktop.sound_server import SoundServerSession
+from desktop.sound_streams import PlaybackStreams
 
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
 # What Orca says once it listens.
