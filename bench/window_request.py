@@ -78,8 +78,10 @@ def interleaved_click_times(session, numeri, folder, clicks, runs, evict):
             elapsed = time.monotonic() - start
             shown = (program.text("Edit2"), program.text("Edit3"))
             if rung != 1 or shown != (click.count_text, click.result_text):
-                raise RuntimeError(f"the request through the window rang {rung} bells and showed {shown}, "
-                                   f"not 1 bell and {(click.count_text, click.result_text)}")
+                raise RuntimeError(
+                    f"the request through the window rang {rung} bells and showed {shown}, "
+                    f"not 1 bell and {(click.count_text, click.result_text)}"
+                )
             return elapsed
 
         for click in clicks:

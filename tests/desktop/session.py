@@ -95,7 +95,8 @@ class DesktopSession:
         # session's checks come and go before the window manager or the program have connected.
         return self._start_reporting(
             ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
-            "Xvfb.log")
+            "Xvfb.log",
+        )
 
     def _start_window_manager(self):
         """Starts the window manager and waits until it manages the screen, as it then says on the root."""
@@ -114,14 +115,22 @@ class DesktopSession:
 
     def _start_session_bus(self):
         return self._start_reporting(
-            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log")
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log"
+        )
 
     def _start_logged(self, command, log_name, pass_fds=()):
         """Starts a server with its output in the log, ended with the session; returns its process."""
         with open(self.path(log_name), "wb") as log:
-            process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=log, pass_fds=pass_fds, start_new_session=True,
-                                       preexec_fn=end_with_parent)
+            process = subprocess.Popen(
+                command,
+                env=self.env,
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=log,
+                pass_fds=pass_fds,
+                start_new_session=True,
+                preexec_fn=end_with_parent,
+            )
         self._processes.append(process)
         return process
 

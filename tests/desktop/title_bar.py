@@ -46,6 +46,10 @@ def read_title_bar(picture, band, path):
     left, right = max(marks, key=lambda mark: mark[1] - mark[0])
     rows = [row for column in range(left, right + 1) for row in drawn.get(column, [])]
     top, bottom = min(rows), max(rows)
-    title = read_line(picture, (left - GAP, top - GAP, right - left + 1 + 2 * GAP, bottom - top + 1 + 2 * GAP), path,
-                      against_background=True)
+    title = read_line(
+        picture,
+        (left - GAP, top - GAP, right - left + 1 + 2 * GAP, bottom - top + 1 + 2 * GAP),
+        path,
+        against_background=True,
+    )
     return TitleBar(title, [tuple(mark) for mark in marks if mark[0] > right], (top + bottom) // 2)

@@ -50,8 +50,11 @@ class WaylandProgram(NumeriProgram):
             raise AssertionError(f"{accessible.get_name()!r} did not take the press")
 
     def close_error_box(self, box):
-        ok = [part for part in self._descendants(box.accessible)
-              if part.get_role() == Atspi.Role.PUSH_BUTTON and part.get_name() == "OK"]
+        ok = [
+            part
+            for part in self._descendants(box.accessible)
+            if part.get_role() == Atspi.Role.PUSH_BUTTON and part.get_name() == "OK"
+        ]
         if len(ok) != 1:
             raise AssertionError(f"{box} has no single OK button")
         self._press(ok[0])
@@ -60,8 +63,9 @@ class WaylandProgram(NumeriProgram):
     def _no_box_left(self):
         # Only the program's windows, not the box's parts: those leave the bus before the box does.
         try:
-            return not any(window is not None and window.get_role() in BOX_ROLES
-                           for window in children(self.application))
+            return not any(
+                window is not None and window.get_role() in BOX_ROLES for window in children(self.application)
+            )
         except GLib.GError:
             return False
 

@@ -20,6 +20,7 @@ def _showing_program_state(test):
             test(self)
         except AssertionError as failure:
             raise AssertionError(f"{failure}\n{self.describe()}") from None
+
     return run
 
 

@@ -109,8 +109,9 @@ class BusyCursorTest(NumeriTestCase):
                 if box_text:
                     # The box and the window under it show their own cursors, not the busy one.
                     x, y, width, height = extents(box.accessible)
-                    self.assertEqual(self.cursor_shown_at(x + width // 2, y + height // 4).digest, arrow.digest,
-                                     "over the box")
+                    self.assertEqual(
+                        self.cursor_shown_at(x + width // 2, y + height // 4).digest, arrow.digest, "over the box"
+                    )
                     self.assertEqual(self.cursor_over("Label3").digest, arrow.digest, "over the window under the box")
                     self.program.close_error_box(box)
                 else:

@@ -41,8 +41,11 @@ def map_spare_key_to(character):
     count = highest.value - lowest.value + 1
     per_code = ctypes.c_int()
     keysyms = xlib.XGetKeyboardMapping(display, ctypes.c_ubyte(lowest.value), count, ctypes.byref(per_code))
-    spare = next(lowest.value + code for code in range(count)
-                 if not any(keysyms[code * per_code.value + k] for k in range(per_code.value)))
+    spare = next(
+        lowest.value + code
+        for code in range(count)
+        if not any(keysyms[code * per_code.value + k] for k in range(per_code.value))
+    )
     xlib.XFree(keysyms)
     keysym = (ctypes.c_ulong * 1)(0x1000000 | ord(character))
     xlib.XChangeKeyboardMapping(display, spare, 1, keysym, 1)
@@ -151,8 +154,9 @@ class FieldsTest(NumeriTestCase):
                 self.program.type_into("Edit3", "before")
                 self.paste_into("Edit4", position)
                 self.assertIsNone(self.read())
-                self.assertEqual((len(self.program.text("Edit4")), self.program.text("Edit3")),
-                                 (len(position), str(NUMBERS[6])))
+                self.assertEqual(
+                    (len(self.program.text("Edit4")), self.program.text("Edit3")), (len(position), str(NUMBERS[6]))
+                )
 
     def drag_onto(self, field, urls):
         """Drags the URLs from another program onto the field; returns what the source heard."""
@@ -187,7 +191,6 @@ class FieldsTest(NumeriTestCase):
             self.assertIsNone(self.read("1"))
             self.assertEqual(self.program.text("Edit3"), str(NUMBERS[0]))
 
-
     def test_a_dropped_file_whose_name_is_not_utf8_opens(self):
         folder = os.fsencode(self.folder) + b"/"
         # Fifty characters as the core counts them, each byte of the broken sequence one of them.
@@ -195,8 +198,12 @@ class FieldsTest(NumeriTestCase):
         rows = [
             # name, the file's name in bytes, the name dropped, what Edit1 shows
             ("latin_1_name", folder + b"caf\xe9.bin", folder + b"caf\xe9.bin", self.path("caf\ufffd.bin")),
-            ("longer_name_cut_to_fifty_characters_as_the_core_counts", fifty, fifty + b".bin",
-             os.fsdecode(fifty[:-2]) + "\ufffd\ufffd"),
+            (
+                "longer_name_cut_to_fifty_characters_as_the_core_counts",
+                fifty,
+                fifty + b".bin",
+                os.fsdecode(fifty[:-2]) + "\ufffd\ufffd",
+            ),
         ]
         for name, file_name, dropped, shown in rows:
             with self.row(name):

@@ -98,8 +98,11 @@ class LookTest(NumeriTestCase):
         arrow = cursor_over("Label1")
         with self.row("Button1_help_cursor"):
             shown = cursor_over("Button1")
-            self.assertEqual((shown.size, shown.hot_spot, shown.digest),
-                             (help_cursor.size, help_cursor.hot_spot, help_cursor.digest), shown)
+            self.assertEqual(
+                (shown.size, shown.hot_spot, shown.digest),
+                (help_cursor.size, help_cursor.hot_spot, help_cursor.digest),
+                shown,
+            )
         with self.row("Button2_horizontal_split_cursor"):
             shown = cursor_over("Button2")
             width, height, pixels = read_rgba(os.environ["NUMERI_HSPLIT_PICTURE"])

@@ -10,10 +10,27 @@ import sys
 
 from desktop.png_picture import read_rgba
 
-SIXTEEN_COLOURS = {(r, g, b) for r, g, b in (
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255))}
+SIXTEEN_COLOURS = {
+    (r, g, b)
+    for r, g, b in (
+        (0, 0, 0),
+        (128, 0, 0),
+        (0, 128, 0),
+        (128, 128, 0),
+        (0, 0, 128),
+        (128, 0, 128),
+        (0, 128, 128),
+        (192, 192, 192),
+        (128, 128, 128),
+        (255, 0, 0),
+        (0, 255, 0),
+        (255, 255, 0),
+        (0, 0, 255),
+        (255, 0, 255),
+        (0, 255, 255),
+        (255, 255, 255),
+    )
+}
 
 
 def icon(folder, app_id, size):
@@ -25,8 +42,7 @@ def icon(folder, app_id, size):
 
 def main(folder, app_id):
     small = icon(folder, app_id, 32)
-    off_palette = {p for p in small
-                   if p[3] not in (0, 255) or (p[3] == 255 and p[:3] not in SIXTEEN_COLOURS)}
+    off_palette = {p for p in small if p[3] not in (0, 255) or (p[3] == 255 and p[:3] not in SIXTEEN_COLOURS)}
     if off_palette:
         sys.exit(f"FAIL: the 32 px icon has pixels outside the sixteen colours: {sorted(off_palette)[:5]}")
 
