@@ -2,7 +2,6 @@
 reached through a socket in the session's runtime folder, so that what programs play there is heard
 by no one and by no other test."""
 
-import os
 import socket
 import time
 

@@ -16,14 +16,14 @@ from gi.repository import Atspi  # noqa: E402
 from desktop.numeri_program import ROLES, extents, wait_until  # noqa: E402
 from desktop.screen_image import ScreenImage  # noqa: E402
 from desktop.title_bar import read_title_bar  # noqa: E402
-from desktop.x_tools import (
+from desktop.x_tools import (  # noqa: E402
     WindowSizesWatch,
     outer_frame,
     outer_window,
     screenshot,
     window_property,
     xdotool,
-)  # noqa: E402
+)
 
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
 
