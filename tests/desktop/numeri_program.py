@@ -154,22 +154,13 @@ class NumeriProgram:
         return matches[0]
 
     def _find_x_window(self):
-        found = subprocess.run(
-            [
-                "xdotool",
-                "search",
-                "--all",
-                "--onlyvisible",
-                "--pid",
-                str(self.process.pid),
-                "--name",
-                f"^{WINDOW_CAPTION}$",
-            ],
-            capture_output=True,
-            text=True,
-        )
-        windows = found.stdout.split()
+        windows = self.x_windows_titled(WINDOW_CAPTION)
         return windows[0] if len(windows) == 1 else None
+
+    def x_windows_titled(self, title):
+        """The program's X windows on screen whose title is `title`, as xdotool finds them."""
+        search = ["search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", f"^{title}$"]
+        return subprocess.run(["xdotool", *search], capture_output=True, text=True).stdout.split()
 
     # What a user sees.
 
@@ -266,6 +257,11 @@ class NumeriProgram:
         return wait_until(self.error_box, "an error box")
 
     def close_error_box(self, box):
+        x, y = centre(self._ok_button(box))
+        xdotool("mousemove", x, y, "click", "1")
+        wait_until(lambda: self.error_box() is None, "the error box to close")
+
+    def _ok_button(self, box):
         ok = [
             part
             for part in self._descendants(box.accessible)
@@ -273,9 +269,7 @@ class NumeriProgram:
         ]
         if len(ok) != 1:
             raise AssertionError(f"{box} has no single OK button")
-        x, y = centre(ok[0])
-        xdotool("mousemove", x, y, "click", "1")
-        wait_until(lambda: self.error_box() is None, "the error box to close")
+        return ok[0]
 
     def close_error_boxes(self):
         """Closes whatever boxes a failed check left up, so that the next case starts clean."""

@@ -50,14 +50,7 @@ class WaylandProgram(NumeriProgram):
             raise AssertionError(f"{accessible.get_name()!r} did not take the press")
 
     def close_error_box(self, box):
-        ok = [
-            part
-            for part in self._descendants(box.accessible)
-            if part.get_role() == Atspi.Role.PUSH_BUTTON and part.get_name() == "OK"
-        ]
-        if len(ok) != 1:
-            raise AssertionError(f"{box} has no single OK button")
-        self._press(ok[0])
+        self._press(self._ok_button(box))
         wait_until(self._no_box_left, "the error box to close")
 
     def _no_box_left(self):

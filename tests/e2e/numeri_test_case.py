@@ -56,6 +56,15 @@ class NumeriTestCase(unittest.TestCase):
         self.addCleanup(self.program.end)
         return self.program
 
+    def assert_keys_start_nothing(self, keys, shown):
+        """Pressing `keys` rings no bell, brings up no box, ends nothing, and leaves the count and the
+        number showing `shown`."""
+        bells = self.program.settle()
+        self.assertEqual(self.program.key(*keys), bells, "bells rung")
+        self.assertIsNone(self.program.error_box())
+        self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), shown)
+        self.assertIsNone(self.program.process.poll(), "the program ended")
+
     @contextlib.contextmanager
     def row(self, name, **values):
         """One row of a table of cases: a subtest whose failure also says what the program showed."""

@@ -46,20 +46,7 @@ class ErrorBoxTest(NumeriTestCase):
 
     def box_x_window(self):
         """The X window of the box up: the one the program shows under its title."""
-        found = subprocess.run(
-            [
-                "xdotool",
-                "search",
-                "--all",
-                "--onlyvisible",
-                "--pid",
-                str(self.program.process.pid),
-                "--name",
-                "^numeri$",
-            ],
-            capture_output=True,
-            text=True,
-        ).stdout.split()
+        found = self.program.x_windows_titled("numeri")
         self.assertEqual(len(found), 1, "X windows of the box")
         return found[0]
 

@@ -50,21 +50,7 @@ class FrameTest(NumeriTestCase):
         self.program.type_into("Edit1", "missing.bin")
         self.program.key("Tab", "Tab", "Tab", "Return")
         box = self.program.wait_for_error_box()
-        found = lambda: subprocess.run(  # noqa: E731
-            [
-                "xdotool",
-                "search",
-                "--all",
-                "--onlyvisible",
-                "--pid",
-                str(self.program.process.pid),
-                "--name",
-                f"^{box.title}$",
-            ],
-            capture_output=True,
-            text=True,
-        ).stdout.split()
-        (window,) = wait_until(found, "the box on the X display")
+        (window,) = wait_until(lambda: self.program.x_windows_titled(box.title), "the box on the X display")
         return box, window
 
     def thicken_openbox_captions(self):

@@ -52,11 +52,7 @@ class LookTest(NumeriTestCase):
         for field in FIELDS:
             with self.row(field):
                 self.program.click(field)
-                bells = self.program.settle()
-                self.assertEqual(self.program.key("Return", "KP_Enter", "Escape"), bells, "bells rung")
-                self.assertIsNone(self.program.error_box())
-                self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("", ""))
-                self.assertIsNone(self.program.process.poll(), "the program ended")
+                self.assert_keys_start_nothing(["Return", "KP_Enter", "Escape"], ("", ""))
 
     def test_labels_and_fields_show_their_colours(self):
         self.program.type_into("Edit1", "ten.bin")
