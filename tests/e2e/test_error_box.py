@@ -8,7 +8,7 @@ import resource
 import subprocess
 import unittest
 
-from desktop.numeri_program import centre, wait_until
+from desktop.numeri_program import Atspi, centre, has_state, wait_until
 from desktop.other_program import OtherProgram, clipboard_text
 from desktop.x_tools import xdotool
 
@@ -108,8 +108,11 @@ class ErrorBoxTest(NumeriTestCase):
         self.program.close_error_box(self.program.wait_for_error_box())
 
         def one_box():
+            # A window manager hands the keyboard over as each window comes and goes.
+            wait_until(lambda: self.program.focused_control() == "Button1", "LEGGI to have the keyboard")
             xdotool("key", "space")
             box = self.program.wait_for_error_box()
+            wait_until(lambda: has_state(box.accessible, Atspi.StateType.ACTIVE), "the box to have the keyboard")
             xdotool("key", "Return")
             wait_until(lambda: self.program.error_box() is None, "the box to close")
             return box.text
