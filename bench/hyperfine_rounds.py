@@ -21,8 +21,18 @@ def interleaved_times(commands, rounds, runs, warmup=0, prepare=None, cwd=None):
         for round_number in range(rounds):
             turn = round_number % len(names)
             order = names[turn:] + names[:turn]
-            arguments = ["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
-                         "--export-json", export]
+            arguments = [
+                "hyperfine",
+                "-N",
+                "--style",
+                "none",
+                "--warmup",
+                str(warmup),
+                "--runs",
+                str(runs),
+                "--export-json",
+                export,
+            ]
             if prepare:
                 arguments += ["--prepare", shlex.join(prepare)]
             for name in order:

@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+from desktop.session import DesktopSession
+
 import figure_table as table
 from hyperfine_rounds import interleaved_times
 from window_request import Click, interleaved_click_times
@@ -86,10 +88,17 @@ class Benchmarks:
             raise RuntimeError(f"read-request showed {shown}, not {expected}")
 
     def limit_in_process(self):
-        output = self.shown([self.tools.read_numbers_benchmark, *LARGE_FILES, "--benchmark_format=json",
-                             "--benchmark_min_time=0.02", f"--benchmark_repetitions={LIMIT_REPETITIONS}",
-                             "--benchmark_enable_random_interleaving=true",
-                             "--benchmark_report_aggregates_only=true"])
+        output = self.shown(
+            [
+                self.tools.read_numbers_benchmark,
+                *LARGE_FILES,
+                "--benchmark_format=json",
+                "--benchmark_min_time=0.02",
+                f"--benchmark_repetitions={LIMIT_REPETITIONS}",
+                "--benchmark_enable_random_interleaving=true",
+                "--benchmark_report_aggregates_only=true",
+            ]
+        )
         times = {}
         for result in json.loads(output)["benchmarks"]:
             if result["aggregate_name"] == "median":
@@ -98,18 +107,31 @@ class Benchmarks:
         for name, size in LARGE_FILES.items():
             count = size // 4
             for state in ("warm", "evicted"):
-                self.table.heading(f"The limit, in-process with Google Benchmark: ReadNumbers on {name} ({count} "
-                                   f"records), {state_text(state == 'evicted')}, vs open + fstat + one 4-byte pread "
-                                   f"+ close of the same record; medians of {LIMIT_REPETITIONS} repetitions in "
-                                   f"random order")
+                self.table.heading(
+                    f"The limit, in-process with Google Benchmark: ReadNumbers on {name} ({count} "
+                    f"records), {state_text(state == 'evicted')}, vs open + fstat + one 4-byte pread "
+                    f"+ close of the same record; medians of {LIMIT_REPETITIONS} repetitions in "
+                    f"random order"
+                )
                 for position in (1, count // 2, count, count + 1):
                     request, bare = times["request", state, name, position], times["bare", state, name, position]
-                    self.table.figure(f"ReadNumbers at N = {position} vs the bare read", table.microseconds(request),
-                                      table.microseconds(bare), table.ratio(request / bare), "<= 2x",
-                                      request / bare <= 2)
+                    self.table.figure(
+                        f"ReadNumbers at N = {position} vs the bare read",
+                        table.microseconds(request),
+                        table.microseconds(bare),
+                        table.ratio(request / bare),
+                        "<= 2x",
+                        request / bare <= 2,
+                    )
                 last, first = times["request", state, name, count], times["request", state, name, 1]
-                self.table.figure(f"ReadNumbers at N = {count} vs at N = 1", table.microseconds(last),
-                                  table.microseconds(first), table.ratio(last / first), "<= 1.2x", last / first <= 1.2)
+                self.table.figure(
+                    f"ReadNumbers at N = {count} vs at N = 1",
+                    table.microseconds(last),
+                    table.microseconds(first),
+                    table.ratio(last / first),
+                    "<= 1.2x",
+                    last / first <= 1.2,
+                )
 
     def peers(self, name, evicted):
         count = LARGE_FILES[name] // 4
@@ -121,25 +143,37 @@ class Benchmarks:
         }
         self.check_peers(commands, self.record(name, count))
         if evicted:
-            times = interleaved_times(commands, EVICTED_ROUNDS, EVICTED_RUNS, cwd=self.folder,
-                                      prepare=[sys.executable, os.path.abspath(__file__), "--evict", name])
+            times = interleaved_times(
+                commands,
+                EVICTED_ROUNDS,
+                EVICTED_RUNS,
+                cwd=self.folder,
+                prepare=[sys.executable, os.path.abspath(__file__), "--evict", name],
+            )
         else:
             times = interleaved_times(commands, WARM_ROUNDS, WARM_RUNS, warmup=1, cwd=self.folder)
         medians = {command: statistics.median(samples) for command, samples in times.items()}
-        self.table.heading(f"The peers, whole processes with hyperfine: the last record of {name}, "
-                           f"{state_text(evicted)}; medians of {len(times['request'])} interleaved runs, "
-                           f"for comparison")
+        self.table.heading(
+            f"The peers, whole processes with hyperfine: the last record of {name}, "
+            f"{state_text(evicted)}; medians of {len(times['request'])} interleaved runs, "
+            f"for comparison"
+        )
         request = medians["request"]
         for peer, command in (("od", "od -An -td4 -j OFFSET -N4"), ("xxd", "xxd -s OFFSET -l 4")):
-            self.table.comparison(f"read-request (ReadNumbers) vs {command}", table.seconds(request),
-                                  table.seconds(medians[peer]), table.ratio(request / medians[peer]))
+            self.table.comparison(
+                f"read-request (ReadNumbers) vs {command}",
+                table.seconds(request),
+                table.seconds(medians[peer]),
+                table.ratio(request / medians[peer]),
+            )
 
     def check_peers(self, commands, record):
         """The peers show the record: the decimal number, and its bytes in hex."""
         expected = int(record)
         from_od = int(self.shown(commands["od"]))
-        from_xxd = int.from_bytes(bytes.fromhex("".join(self.shown(commands["xxd"]).split(":")[1].split()[:2])),
-                                  "little", signed=True)
+        from_xxd = int.from_bytes(
+            bytes.fromhex("".join(self.shown(commands["xxd"]).split(":")[1].split()[:2])), "little", signed=True
+        )
         if from_od != expected or from_xxd != expected:
             raise RuntimeError(f"od showed {from_od} and xxd {from_xxd}, not {expected}")
 
@@ -151,49 +185,79 @@ class Benchmarks:
             return statistics.median(samples)
 
         large, small = peak(LARGEST_FILE, LARGE_FILES[LARGEST_FILE] // 4), peak(SMALL_FILE, SMALL_BYTES // 4)
-        self.table.heading(f"Peak memory (VmHWM) of one request to the last record, median of {MEMORY_RUNS} processes "
-                           "each; ratio column: difference")
-        self.table.figure(f"peak memory of a request, {LARGEST_FILE} vs {SMALL_FILE}", table.mebibytes(large),
-                          table.mebibytes(small), table.mebibyte_difference(large - small), "<= 2 MiB",
-                          large - small <= 2048)
+        self.table.heading(
+            f"Peak memory (VmHWM) of one request to the last record, median of {MEMORY_RUNS} processes "
+            "each; ratio column: difference"
+        )
+        self.table.figure(
+            f"peak memory of a request, {LARGEST_FILE} vs {SMALL_FILE}",
+            table.mebibytes(large),
+            table.mebibytes(small),
+            table.mebibyte_difference(large - small),
+            "<= 2 MiB",
+            large - small <= 2048,
+        )
 
-    def through_window(self):
+    def through_window(self, session):
         count = LARGE_FILES[LARGEST_FILE] // 4
         last = Click(LARGEST_FILE, str(count), str(count), self.record(LARGEST_FILE, count), evicted=True)
         first = Click(SMALL_FILE, "1", str(SMALL_BYTES // 4), self.record(SMALL_FILE, 1), evicted=False)
-        times = interleaved_click_times(self.tools.numeri, self.tools.e2e_tools, self.folder, [last, first],
-                                        WINDOW_RUNS, evict)
+        times = interleaved_click_times(session, self.tools.numeri, self.folder, [last, first], WINDOW_RUNS, evict)
         measured, reference = statistics.median(times[0]), statistics.median(times[1])
-        self.table.heading(f"Through the window, under an Xvfb of its own: \"LEGGI\" pressed until handled (bell "
-                           f"rung), the last record of {LARGEST_FILE} with its pages evicted vs N = 1 of "
-                           f"{SMALL_FILE} warm; medians of {WINDOW_RUNS} interleaved runs")
-        self.table.figure("request through the window, last record vs N = 1", table.seconds(measured),
-                          table.seconds(reference), table.ratio(measured / reference), "<= 1.2x",
-                          measured / reference <= 1.2)
+        self.table.heading(
+            f'Through the window, under an Xvfb of its own: "LEGGI" pressed until handled (bell '
+            f"rung), the last record of {LARGEST_FILE} with its pages evicted vs N = 1 of "
+            f"{SMALL_FILE} warm; medians of {WINDOW_RUNS} interleaved runs"
+        )
+        self.table.figure(
+            "request through the window, last record vs N = 1",
+            table.seconds(measured),
+            table.seconds(reference),
+            table.ratio(measured / reference),
+            "<= 1.2x",
+            measured / reference <= 1.2,
+        )
 
-    def start_up(self):
-        # As on a desktop, both programs find a session bus. Without one, Qt runs dbus-launch at every
-        # start of either, and that helper's time would be measured along with the program's.
-        output = subprocess.run(["dbus-run-session", "--", self.tools.startup_bench, self.tools.numeri,
-                                 self.tools.minimal_qt_window], check=True, capture_output=True, text=True).stdout
+    def start_up(self, session):
+        # As on a desktop, both programs find a session bus: the session's. Without one, Qt runs
+        # dbus-launch at every start of either, and that helper's time would be measured along with
+        # the program's.
+        output = subprocess.run(
+            [self.tools.startup_bench, self.tools.numeri, self.tools.minimal_qt_window],
+            env=session.env,
+            check=True,
+            capture_output=True,
+            text=True,
+        ).stdout
         samples = json.loads(output)
         numeri, minimal = samples["numeri"], samples["minimal"]
-        self.table.heading(f"Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb "
-                           f"{samples['display']} and a session bus; medians of {samples['repetitions']} "
-                           f"interleaved runs")
-        for name, key, format in [("start to window mapped", "seconds_to_mapped", table.seconds),
-                                  ("resident memory of the idle window (VmRSS)", "idle_resident_kib",
-                                   table.mebibytes)]:
+        self.table.heading(
+            f"Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb "
+            f"{session.env['DISPLAY']} and a session bus; medians of {samples['repetitions']} "
+            f"interleaved runs"
+        )
+        for name, key, format in [
+            ("start to window mapped", "seconds_to_mapped", table.seconds),
+            ("resident memory of the idle window (VmRSS)", "idle_resident_kib", table.mebibytes),
+        ]:
             measured, reference = statistics.median(numeri[key]), statistics.median(minimal[key])
-            self.table.figure(name, format(measured), format(reference), table.ratio(measured / reference),
-                              "<= 1.2x", measured / reference <= 1.2)
+            self.table.figure(
+                name,
+                format(measured),
+                format(reference),
+                table.ratio(measured / reference),
+                "<= 1.2x",
+                measured / reference <= 1.2,
+            )
 
 
 def run(tools):
     folder = tempfile.mkdtemp(prefix="numeri-bench-")
     try:
-        print(f"Writing number files of {', '.join(LARGE_FILES)} and {SMALL_FILE} of random bytes in {folder} ...",
-              flush=True)
+        print(
+            f"Writing number files of {', '.join(LARGE_FILES)} and {SMALL_FILE} of random bytes in {folder} ...",
+            flush=True,
+        )
         sizes = {**LARGE_FILES, SMALL_FILE: SMALL_BYTES}
         for name, size in sizes.items():
             write_number_file(os.path.join(folder, name), size)
@@ -207,8 +271,11 @@ def run(tools):
                 benchmarks.peers(name, evicted)
         benchmarks.peak_memory()
         if tools.numeri:
-            benchmarks.through_window()
-            benchmarks.start_up()
+            # One desktop of the bench's own, with no window manager: the start-up bench hears a
+            # window being mapped on the root, where a window manager's frame would take it.
+            with DesktopSession(window_manager=None) as session:
+                benchmarks.through_window(session)
+                benchmarks.start_up(session)
         else:
             print("\nThrough the window and start-up: not measured, this build has no window.")
         return 0 if benchmarks.table.all_met else 1
@@ -224,7 +291,6 @@ def main():
     parser.add_argument("--numeri")
     parser.add_argument("--minimal-qt-window")
     parser.add_argument("--startup-bench")
-    parser.add_argument("--e2e-tools")
     arguments = parser.parse_args()
     if arguments.evict:
         evict(arguments.evict)

@@ -1,17 +1,18 @@
-// Starts numeri and a minimal Qt widgets window in turn under one X server of our own, and times
-// each from its start to its window being mapped, then takes the resident memory of the idle window.
-// No tool times a start to a window's mapping, hence this program. It prints every sample as JSON;
-// the benchmark's runner turns them into its table.
+// Starts numeri and a minimal Qt widgets window in turn on the X server that DISPLAY names (the
+// benchmark's runner gives it a desktop session of its own), and times each from its start to its
+// window being mapped, then takes the resident memory of the idle window. No tool times a start to a
+// window's mapping, hence this program. It prints every sample as JSON; the runner turns them into
+// its table.
 
 #include "start_program.h"
 #include "map_listener.h"
 #include "process_status.h"
-#include "virtual_screen.h"
 
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -98,10 +99,12 @@ StartUp MeasureStartUp(const std::string& program, MapListener& listener, const 
 
 int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
 {
-    VirtualScreen screen;
-    MapListener listener(screen.DisplayName());
-    const auto environment = EnvironmentWith({"DISPLAY=" + screen.DisplayName(), "QT_QPA_PLATFORM=xcb"},
-                                             {"WAYLAND_DISPLAY"});
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr)
+        throw std::runtime_error("DISPLAY names no X server");
+    MapListener listener(display);
+    // The map is heard through X, so both open their window there even where a compositor is about.
+    const auto environment = EnvironmentWith({"QT_QPA_PLATFORM=xcb"}, {"WAYLAND_DISPLAY"});
 
     // The first start of each fills caches (libraries, fonts) that later starts share alike.
     MeasureStartUp(numeri, listener, environment);
@@ -128,7 +131,7 @@ int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
         }
     }
 
-    std::printf("{\"display\": \"%s\", \"repetitions\": %d,\n", screen.DisplayName().c_str(), Repetitions);
+    std::printf("{\"repetitions\": %d,\n", Repetitions);
     std::printf(" \"numeri\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s},\n",
                 JsonList(numeriSeconds).c_str(), JsonList(numeriResident).c_str());
     std::printf(" \"minimal\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s}}\n",

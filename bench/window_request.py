@@ -1,7 +1,7 @@
 """Requests made in the running program, timed in turns.
 
-The program runs under a desktop session of its own (Xvfb and the session bus, as the end-to-end
-tests start it) and is driven with the end-to-end tests' helpers: the file name and position are
+The program runs on the desktop session it is given (Xvfb and the session bus, the end-to-end
+tests' kind) and is driven with the desktop package's helpers: the file name and position are
 typed into their fields, the pointer is put on "LEGGI", then each run presses and releases the
 button and waits until the program has handled the click, which is when its bell has rung. No tool
 times a click to the end of its handling, so this is timed here.
@@ -11,13 +11,14 @@ milliseconds more: either would be timed along with the request and hide it. The
 release go instead through one xdotool kept running, which reads its commands from standard input.
 """
 
+import contextlib
 import os
 import subprocess
-import sys
 import time
 from dataclasses import dataclass
 
-E2E_DIRECTORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e")
+from desktop.numeri_program import NumeriProgram, centre
+from desktop.x_tools import BellCounter
 
 
 @dataclass
@@ -51,48 +52,42 @@ class XdotoolScript:
         self._process.stdout.close()
 
 
-def interleaved_click_times(numeri, e2e_tools, folder, clicks, runs, evict):
-    """[[seconds of each run] for each click], the clicks in turning order, warm-up runs left out.
-    evict(name) drops a file's pages from the page cache."""
-    os.environ["NUMERI_E2E_TOOLS"] = e2e_tools  # read by x_tools when it is imported
-    sys.path.insert(0, E2E_DIRECTORY)
-    from desktop_session import DesktopSession
-    from numeri_program import NumeriProgram, centre
-    from x_tools import BellCounter
-
+def interleaved_click_times(session, numeri, folder, clicks, runs, evict):
+    """[[seconds of each run] for each click], the clicks in turning order, warm-up runs left out, with
+    numeri run on the desktop session. evict(name) drops a file's pages from the page cache."""
     times = [[] for _ in clicks]
-    with DesktopSession() as session:
+    with contextlib.ExitStack() as cleanup:
         bells = BellCounter()
+        cleanup.callback(bells.close)
         program = NumeriProgram(session, bells, program=numeri, cwd=folder)
+        cleanup.callback(program.end)
         pointer = XdotoolScript()
-        try:
-            button_x, button_y = centre(program.controls["Button1"])
+        cleanup.callback(pointer.close)
+        button_x, button_y = centre(program.controls["Button1"])
 
-            def time_click(click):
-                if click.evicted:
-                    evict(os.path.join(folder, click.name))
-                program.type_into("Edit1", click.name)
-                program.type_into("Edit4", click.position)
-                pointer.run(f"mousemove {button_x} {button_y}")
-                before = program.settle()
-                start = time.monotonic()
-                pointer.run("mousedown 1", "mouseup 1")
-                rung = program.settle() - before
-                elapsed = time.monotonic() - start
-                shown = (program.text("Edit2"), program.text("Edit3"))
-                if rung != 1 or shown != (click.count_text, click.result_text):
-                    raise RuntimeError(f"the request through the window rang {rung} bells and showed {shown}, "
-                                       f"not 1 bell and {(click.count_text, click.result_text)}")
-                return elapsed
+        def time_click(click):
+            if click.evicted:
+                evict(os.path.join(folder, click.name))
+            program.type_into("Edit1", click.name)
+            program.type_into("Edit4", click.position)
+            pointer.run(f"mousemove {button_x} {button_y}")
+            before = program.settle()
+            start = time.monotonic()
+            pointer.run("mousedown 1", "mouseup 1")
+            rung = program.settle() - before
+            elapsed = time.monotonic() - start
+            shown = (program.text("Edit2"), program.text("Edit3"))
+            if rung != 1 or shown != (click.count_text, click.result_text):
+                raise RuntimeError(
+                    f"the request through the window rang {rung} bells and showed {shown}, "
+                    f"not 1 bell and {(click.count_text, click.result_text)}"
+                )
+            return elapsed
 
-            for click in clicks:
-                time_click(click)
-            for run in range(runs):
-                turn = run % len(clicks)
-                for index in list(range(turn, len(clicks))) + list(range(turn)):
-                    times[index].append(time_click(clicks[index]))
-        finally:
-            pointer.close()
-            program.end()
-            bells.close()
+        for click in clicks:
+            time_click(click)
+        for run in range(runs):
+            turn = run % len(clicks)
+            for index in list(range(turn, len(clicks))) + list(range(turn)):
+                times[index].append(time_click(clicks[index]))
     return times

@@ -1,11 +1,14 @@
 #include "window/error_box.h"
 
+#include "window/window_manager.h"
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -56,6 +59,20 @@ void TErrorBox::showEvent(QShowEvent* event)
     FitToScreen();
     // Sizes the box to the text it now holds, and places it.
     QMessageBox::showEvent(event);
+    if (NarrowToRoom()) {
+        // Placed again for the size it now has, as the dialog places itself when shown.
+        adjustPosition(parentWidget());
+        setAttribute(Qt::WA_Moved, false);
+    }
+}
+
+bool TErrorBox::event(QEvent* event)
+{
+    const bool handled = QMessageBox::event(event);
+    // Qt sizes the box again at every layout request.
+    if (event->type() == QEvent::LayoutRequest)
+        NarrowToRoom();
+    return handled;
 }
 
 void TErrorBox::keyPressEvent(QKeyEvent* event)
@@ -67,17 +84,45 @@ void TErrorBox::keyPressEvent(QKeyEvent* event)
     QMessageBox::keyPressEvent(event);
 }
 
+QRect TErrorBox::Room()
+{
+    // Asked of the window manager before the box is first mapped; where none can tell, room is
+    // left for a title bar.
+    if (!frame_) {
+        frame_ = WindowManagerFrame(*windowHandle())
+                     .value_or(QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0));
+    }
+    return screen()->availableGeometry() - *frame_;
+}
+
+bool TErrorBox::NarrowToRoom()
+{
+    // On a screen up to 1024 pixels wide, Qt lets a text of long words make the box as wide as the
+    // screen and wraps it anywhere; the window manager's frame would then push the box over an edge.
+    const int roomWidth = Room().width();
+    if (width() <= roomWidth)
+        return false;
+    layout()->activate();
+    setFixedSize(roomWidth, layout()->totalHeightForWidth(roomWidth));
+    // As Qt does once it has sized the box: the layout request that resizing posts would only
+    // size it again.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    return true;
+}
+
 void TErrorBox::FitToScreen()
 {
     // A text set since the box was last shown is the whole message.
     if (text() != shown_)
         whole_ = text();
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QRect room = screen()->availableGeometry();
-    // The frame a window manager puts around the box is not known before it is shown; room is left
-    // for a title bar.
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const auto fits = [&] { return width() <= room.width() && height() + titleBar <= room.height(); };
+    const QRect room = Room();
+    const auto setShownText = [&](const QString& text) {
+        // The box is visible now, so each text it is given sizes it at once.
+        setText(text);
+        NarrowToRoom();
+    };
+    const auto fits = [&] { return width() <= room.width() && height() <= room.height(); };
     const auto shownText = [&](qsizetype characters) {
         return characters < whole_.size() ? CutText(whole_, characters) : whole_;
     };
@@ -88,18 +133,17 @@ void TErrorBox::FitToScreen()
     const qsizetype screenful = qsizetype(room.width() / std::max(metrics.averageCharWidth(), 1))
                                 * (room.height() / std::max(metrics.lineSpacing(), 1));
     const qsizetype most = std::min(whole_.size(), screenful);
-    // The box is visible now, so each text it is given sizes it at once.
-    setText(shownText(most));
+    setShownText(shownText(most));
     if (!fits()) {
         // The longest start of the message that fits; none of it always does.
         qsizetype fitting = 0;
         qsizetype tooLong = most;
         while (tooLong - fitting > 1) {
             const qsizetype middle = fitting + (tooLong - fitting) / 2;
-            setText(shownText(middle));
+            setShownText(shownText(middle));
             (fits() ? fitting : tooLong) = middle;
         }
-        setText(shownText(fitting));
+        setShownText(shownText(fitting));
     }
     shown_ = text();
     // A screen reader reads the label by its name, which is its text unless it is given another.

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <optional>
+
 // The platform's error box, a message box that always fits its screen with its buttons in reach.
 // A message too long for that is shown as far as it fits, cut with "…"; the box's text stays whole
 // for a screen reader, and Ctrl+C copies it whole.
@@ -12,12 +14,18 @@ public:
     TErrorBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FitToScreen();
+    // The screen's room for the box within the frame the desktop puts around it.
+    QRect Room();
+    // Narrows the box to the room where Qt made it wider; true where it did.
+    bool NarrowToRoom();
 
     QString whole_;
     QString shown_;
+    std::optional<QMargins> frame_;
 };

@@ -6,9 +6,9 @@ import functools
 import os
 import unittest
 
-from desktop_session import DesktopSession
-from numeri_program import NumeriProgram
-from x_tools import BellCounter
+from desktop.numeri_program import NumeriProgram
+from desktop.session import DesktopSession
+from desktop.x_tools import BellCounter
 
 ARTIFACTS_DIRECTORY = os.environ.get("NUMERI_E2E_ARTIFACTS", os.getcwd())
 
@@ -20,13 +20,15 @@ def _showing_program_state(test):
             test(self)
         except AssertionError as failure:
             raise AssertionError(f"{failure}\n{self.describe()}") from None
+
     return run
 
 
 class NumeriTestCase(unittest.TestCase):
     program = None
-    # The desktop the class's tests run on.
+    # The desktop the class's tests run on, and what it is made with.
     session_type = DesktopSession
+    session_options = {}
 
     def __init_subclass__(cls, **kwargs):
         super().__init_subclass__(**kwargs)
@@ -36,7 +38,7 @@ class NumeriTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = cls.session_type().__enter__()
+        cls.session = cls.session_type(**cls.session_options).__enter__()
         try:
             cls.bells = BellCounter()
         except BaseException:
@@ -53,6 +55,15 @@ class NumeriTestCase(unittest.TestCase):
         self.program = NumeriProgram(self.session, self.bells, **options)
         self.addCleanup(self.program.end)
         return self.program
+
+    def assert_keys_start_nothing(self, keys, shown):
+        """Pressing `keys` rings no bell, brings up no box, ends nothing, and leaves the count and the
+        number showing `shown`."""
+        bells = self.program.settle()
+        self.assertEqual(self.program.key(*keys), bells, "bells rung")
+        self.assertIsNone(self.program.error_box())
+        self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), shown)
+        self.assertIsNone(self.program.process.poll(), "the program ended")
 
     @contextlib.contextmanager
     def row(self, name, **values):

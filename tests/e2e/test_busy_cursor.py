@@ -8,10 +8,11 @@ import signal
 import unittest
 from contextlib import nullcontext
 
+from desktop.numeri_program import TIMEOUT, extents
+from desktop.x_tools import CursorWatch, cursor_at, xdotool
+
 from number_files import write_number_file
-from numeri_program import TIMEOUT, extents
 from numeri_test_case import NumeriTestCase
-from x_tools import CursorWatch, cursor_at, xdotool
 
 X_CURSOR_FONT_X = 0  # XC_X_cursor, which none of the program's windows shows
 X_CURSOR_FONT_WATCH = 150  # XC_watch, the X server's own busy cursor
@@ -108,8 +109,9 @@ class BusyCursorTest(NumeriTestCase):
                 if box_text:
                     # The box and the window under it show their own cursors, not the busy one.
                     x, y, width, height = extents(box.accessible)
-                    self.assertEqual(self.cursor_shown_at(x + width // 2, y + height // 4).digest, arrow.digest,
-                                     "over the box")
+                    self.assertEqual(
+                        self.cursor_shown_at(x + width // 2, y + height // 4).digest, arrow.digest, "over the box"
+                    )
                     self.assertEqual(self.cursor_over("Label3").digest, arrow.digest, "over the window under the box")
                     self.program.close_error_box(box)
                 else:

@@ -6,10 +6,10 @@ import collections
 import subprocess
 import unittest
 
-from desktop_session import DesktopSession
+from desktop.screen_image import ScreenImage
+from desktop.x_tools import screenshot, xdotool
+
 from numeri_test_case import NumeriTestCase
-from screen_image import ScreenImage
-from x_tools import BellCounter, screenshot, xdotool
 
 FACE, WHITE = (239, 239, 239), (255, 255, 255)
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
@@ -23,8 +23,12 @@ LABELS = {
     "Label2": ((8, 152, 183, 24), AQUA, "Edit2"),
     "Label3": ((0, 200, 127, 24), AQUA, "Edit3"),
 }
-FIELDS = {"Edit1": (168, 64, 233, 32), "Edit4": (248, 96, 57, 32), "Edit2": (192, 152, 73, 32),
-          "Edit3": (128, 192, 177, 32)}
+FIELDS = {
+    "Edit1": (168, 64, 233, 32),
+    "Edit4": (248, 96, 57, 32),
+    "Edit2": (192, 152, 73, 32),
+    "Edit3": (128, 192, 177, 32),
+}
 BUTTONS = {"Button1": (16, 120, 65, 33), "Button2": (0, 240, 73, 25)}
 # A control may sit a pixel off where its scaled edge falls between two pixels.
 ROUNDING = 1
@@ -34,8 +38,12 @@ Box = collections.namedtuple("Box", "left top right bottom")  # right and bottom
 
 def scaled(rectangle, factor, origin):
     x, y, width, height = rectangle
-    return Box(origin[0] + round(x * factor), origin[1] + round(y * factor),
-               origin[0] + round((x + width) * factor), origin[1] + round((y + height) * factor))
+    return Box(
+        origin[0] + round(x * factor),
+        origin[1] + round(y * factor),
+        origin[0] + round((x + width) * factor),
+        origin[1] + round((y + height) * factor),
+    )
 
 
 def near(measured, expected):
@@ -68,8 +76,12 @@ class Picture:
 
     def ink(self, box, drawn):
         """The bounding box of the pixels inside `box` for which `drawn` holds."""
-        points = [(x, y) for y in range(box.top, box.bottom) for x in range(box.left, box.right)
-                  if self.inside(x, y) and drawn(self.image.pixel(x, y))]
+        points = [
+            (x, y)
+            for y in range(box.top, box.bottom)
+            for x in range(box.left, box.right)
+            if self.inside(x, y) and drawn(self.image.pixel(x, y))
+        ]
         if not points:
             return None
         xs, ys = [x for x, _ in points], [y for _, y in points]
@@ -85,15 +97,8 @@ class Picture:
 
 
 class DensityTest(NumeriTestCase):
-    @classmethod
-    def setUpClass(cls):
-        # As the base class, with room for the window at twice its size, at twice its place.
-        cls.session = DesktopSession(screen_size=(1400, 1050)).__enter__()
-        try:
-            cls.bells = BellCounter()
-        except BaseException:
-            cls.session.__exit__(None, None, None)
-            raise
+    # Room for the window at twice its size, at twice its place.
+    session_options = {"screen_size": (1400, 1050)}
 
     def setUp(self):
         self.addCleanup(self.end_at_96_dpi)
@@ -107,8 +112,20 @@ class DensityTest(NumeriTestCase):
         if xft_dpi is not None:
             # As a desktop publishes its font resolution; the bell counter's connection keeps the
             # X server from dropping it.
-            subprocess.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                            f"Xft.dpi:\t{xft_dpi}\n"], env=environment, check=True)
+            subprocess.run(
+                [
+                    "xprop",
+                    "-root",
+                    "-f",
+                    "RESOURCE_MANAGER",
+                    "8s",
+                    "-set",
+                    "RESOURCE_MANAGER",
+                    f"Xft.dpi:\t{xft_dpi}\n",
+                ],
+                env=environment,
+                check=True,
+            )
         # Qt follows a change of the resources while it runs, so they go only with the program.
         self.start()
         # The pointer off the window, so no control shows it hovered.
@@ -122,9 +139,15 @@ class DensityTest(NumeriTestCase):
         subprocess.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"], env=self.session.env, check=True)
 
     def measure(self):
-        geometry = dict(line.split("=") for line in subprocess.run(
-            ["xdotool", "getwindowgeometry", "--shell", self.program.x_window], check=True,
-            capture_output=True, text=True).stdout.split())
+        geometry = dict(
+            line.split("=")
+            for line in subprocess.run(
+                ["xdotool", "getwindowgeometry", "--shell", self.program.x_window],
+                check=True,
+                capture_output=True,
+                text=True,
+            ).stdout.split()
+        )
         x, y, width, height = (int(geometry[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
         window = Box(x, y, x + width, y + height)
         return window, Picture(screenshot(self.session.path("density.ppm")), window)
@@ -156,31 +179,43 @@ class DensityTest(NumeriTestCase):
                 window, picture = self.measure()
                 place = tuple(round(value * factor) for value in STORED_PLACE)
                 size = tuple(round(value * factor) for value in STORED_CLIENT_SIZE)
-                self.assertTrue(near((window.left, window.top, window.right - window.left, window.bottom - window.top),
-                                     (*place, *size)), f"window {window}, expected at {place}, {size}")
+                self.assertTrue(
+                    near(
+                        (window.left, window.top, window.right - window.left, window.bottom - window.top),
+                        (*place, *size),
+                    ),
+                    f"window {window}, expected at {place}, {size}",
+                )
                 origin = (window.left, window.top)
                 fields = {}
                 for field, stored in FIELDS.items():
                     expected = scaled(stored, factor, origin)
-                    white = picture.region(((expected.left + expected.right) // 2,
-                                            (expected.top + expected.bottom) // 2), WHITE)
+                    white = picture.region(
+                        ((expected.left + expected.right) // 2, (expected.top + expected.bottom) // 2), WHITE
+                    )
                     self.assertIsNotNone(white, f"{field}: no white in its middle")
                     fields[field] = left = picture.frame_left(white)
                     # Its frame stands at the scaled left edge; the fields above and below it
                     # touch it, so elsewhere the white inside it is measured: within the scaled
                     # rectangle, short of each edge by no more than a frame.
                     frame = 3 * factor
-                    inside = (expected.top <= white.top <= expected.top + frame
-                              and expected.right - frame <= white.right <= expected.right
-                              and expected.bottom - frame <= white.bottom <= expected.bottom)
-                    self.assertTrue(abs(left - expected.left) <= ROUNDING and inside,
-                                    f"{field} drawn from {left}, white {white}, expected {expected}")
+                    inside = (
+                        expected.top <= white.top <= expected.top + frame
+                        and expected.right - frame <= white.right <= expected.right
+                        and expected.bottom - frame <= white.bottom <= expected.bottom
+                    )
+                    self.assertTrue(
+                        abs(left - expected.left) <= ROUNDING and inside,
+                        f"{field} drawn from {left}, white {white}, expected {expected}",
+                    )
                 for button, stored in BUTTONS.items():
                     expected = scaled(stored, factor, origin)
                     # Its frame and face are greys other than the window's; labels and captions
                     # around it are coloured.
-                    frame = picture.ink(Box(*(edge + grow for edge, grow in zip(expected, (-3, -3, 3, 3)))),
-                                        lambda colour: colour[0] == colour[1] == colour[2] != FACE[0] and colour[0] > 64)
+                    frame = picture.ink(
+                        Box(*(edge + grow for edge, grow in zip(expected, (-3, -3, 3, 3)))),
+                        lambda colour: colour[0] == colour[1] == colour[2] != FACE[0] and colour[0] > 64,
+                    )
                     self.assertTrue(near(frame, expected), f"{button} drawn at {frame}, expected {expected}")
                 for label, (stored, background, field) in LABELS.items():
                     expected = scaled(stored, factor, origin)
@@ -191,11 +226,15 @@ class DensityTest(NumeriTestCase):
                     self.assertLessEqual(drawn.bottom, expected.bottom + ROUNDING, f"{label} taller than stored")
                     caption = picture.ink(drawn, lambda colour: colour != background)
                     # A caption cut at its label's edge would be narrower than at 96 dpi scaled.
-                    self.assertGreaterEqual(caption.right - caption.left, at_96_dpi[label] * factor - 1 - factor,
-                                            f"{label}: caption {caption} cut in its label {drawn}")
+                    self.assertGreaterEqual(
+                        caption.right - caption.left,
+                        at_96_dpi[label] * factor - 1 - factor,
+                        f"{label}: caption {caption} cut in its label {drawn}",
+                    )
                     if field:
-                        self.assertLessEqual(drawn.right, fields[field],
-                                        f"{label} {drawn} reaches into {field} {fields[field]}")
+                        self.assertLessEqual(
+                            drawn.right, fields[field], f"{label} {drawn} reaches into {field} {fields[field]}"
+                        )
                 self.end_at_96_dpi()
 
 

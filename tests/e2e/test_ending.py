@@ -5,8 +5,9 @@ import shutil
 import tempfile
 import unittest
 
+from desktop.x_tools import close_window
+
 from numeri_test_case import NumeriTestCase
-from x_tools import close_window
 
 
 class EndingTest(NumeriTestCase):

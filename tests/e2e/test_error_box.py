@@ -8,11 +8,12 @@ import resource
 import subprocess
 import unittest
 
+from desktop.numeri_program import Atspi, centre, has_state, wait_until
+from desktop.other_program import OtherProgram, clipboard_text
+from desktop.x_tools import xdotool
+
 from number_files import write_number_file
-from numeri_program import centre, wait_until
 from numeri_test_case import NumeriTestCase
-from other_program import OtherProgram, clipboard_text
-from x_tools import xdotool
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 
@@ -45,8 +46,7 @@ class ErrorBoxTest(NumeriTestCase):
 
     def box_x_window(self):
         """The X window of the box up: the one the program shows under its title."""
-        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.program.process.pid),
-                                "--name", "^numeri$"], capture_output=True, text=True).stdout.split()
+        found = self.program.x_windows_titled("numeri")
         self.assertEqual(len(found), 1, "X windows of the box")
         return found[0]
 
@@ -90,9 +90,10 @@ class ErrorBoxTest(NumeriTestCase):
                 text = f"'{position}' is not a valid integer value."
                 self.assertEqual(box.text, text, "the box's text for a screen reader")
                 left, top, width, height = x_window_geometry(self.box_x_window())
-                self.assertTrue(left >= 0 and top >= 0 and left + width <= screen_width
-                                and top + height <= screen_height,
-                                f"the box at {left},{top} {width}x{height} on a {screen_width}x{screen_height} screen")
+                self.assertTrue(
+                    left >= 0 and top >= 0 and left + width <= screen_width and top + height <= screen_height,
+                    f"the box at {left},{top} {width}x{height} on a {screen_width}x{screen_height} screen",
+                )
                 self.program.key("ctrl+c")
                 self.assertEqual(clipboard_text(self.session), text, "the box's text copied")
                 # Clicked where the box shows it, the button closes the box.
@@ -107,8 +108,11 @@ class ErrorBoxTest(NumeriTestCase):
         self.program.close_error_box(self.program.wait_for_error_box())
 
         def one_box():
+            # A window manager hands the keyboard over as each window comes and goes.
+            wait_until(lambda: self.program.focused_control() == "Button1", "LEGGI to have the keyboard")
             xdotool("key", "space")
             box = self.program.wait_for_error_box()
+            wait_until(lambda: has_state(box.accessible, Atspi.StateType.ACTIVE), "the box to have the keyboard")
             xdotool("key", "Return")
             wait_until(lambda: self.program.error_box() is None, "the box to close")
             return box.text

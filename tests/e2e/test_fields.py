@@ -13,13 +13,14 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from desktop.numeri_program import FIELDS, centre  # noqa: E402
+from desktop.other_program import OtherProgram  # noqa: E402
+from desktop.screen_image import ScreenImage  # noqa: E402
+from desktop.screen_text import read_line  # noqa: E402
+from desktop.x_tools import screenshot, xdotool  # noqa: E402
+
 from number_files import write_number_file  # noqa: E402
-from numeri_program import FIELDS, centre  # noqa: E402
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
-from other_program import OtherProgram  # noqa: E402
-from screen_image import ScreenImage  # noqa: E402
-from screen_text import read_line  # noqa: E402
-from x_tools import screenshot, xdotool  # noqa: E402
 
 NUMBERS = [7, -1, 2147483647, 5, 0, 42, 1000000, -99, 5, -2147483648]
 LAST = " (è l'ultimo)"
@@ -40,8 +41,11 @@ def map_spare_key_to(character):
     count = highest.value - lowest.value + 1
     per_code = ctypes.c_int()
     keysyms = xlib.XGetKeyboardMapping(display, ctypes.c_ubyte(lowest.value), count, ctypes.byref(per_code))
-    spare = next(lowest.value + code for code in range(count)
-                 if not any(keysyms[code * per_code.value + k] for k in range(per_code.value)))
+    spare = next(
+        lowest.value + code
+        for code in range(count)
+        if not any(keysyms[code * per_code.value + k] for k in range(per_code.value))
+    )
     xlib.XFree(keysyms)
     keysym = (ctypes.c_ulong * 1)(0x1000000 | ord(character))
     xlib.XChangeKeyboardMapping(display, spare, 1, keysym, 1)
@@ -150,8 +154,9 @@ class FieldsTest(NumeriTestCase):
                 self.program.type_into("Edit3", "before")
                 self.paste_into("Edit4", position)
                 self.assertIsNone(self.read())
-                self.assertEqual((len(self.program.text("Edit4")), self.program.text("Edit3")),
-                                 (len(position), str(NUMBERS[6])))
+                self.assertEqual(
+                    (len(self.program.text("Edit4")), self.program.text("Edit3")), (len(position), str(NUMBERS[6]))
+                )
 
     def drag_onto(self, field, urls):
         """Drags the URLs from another program onto the field; returns what the source heard."""
@@ -186,7 +191,6 @@ class FieldsTest(NumeriTestCase):
             self.assertIsNone(self.read("1"))
             self.assertEqual(self.program.text("Edit3"), str(NUMBERS[0]))
 
-
     def test_a_dropped_file_whose_name_is_not_utf8_opens(self):
         folder = os.fsencode(self.folder) + b"/"
         # Fifty characters as the core counts them, each byte of the broken sequence one of them.
@@ -194,8 +198,12 @@ class FieldsTest(NumeriTestCase):
         rows = [
             # name, the file's name in bytes, the name dropped, what Edit1 shows
             ("latin_1_name", folder + b"caf\xe9.bin", folder + b"caf\xe9.bin", self.path("caf\ufffd.bin")),
-            ("longer_name_cut_to_fifty_characters_as_the_core_counts", fifty, fifty + b".bin",
-             os.fsdecode(fifty[:-2]) + "\ufffd\ufffd"),
+            (
+                "longer_name_cut_to_fifty_characters_as_the_core_counts",
+                fifty,
+                fifty + b".bin",
+                os.fsdecode(fifty[:-2]) + "\ufffd\ufffd",
+            ),
         ]
         for name, file_name, dropped, shown in rows:
             with self.row(name):

@@ -13,11 +13,19 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from numeri_program import ROLES, extents, wait_until  # noqa: E402
+from desktop.numeri_program import ROLES, extents, wait_until  # noqa: E402
+from desktop.screen_image import ScreenImage  # noqa: E402
+from desktop.title_bar import read_title_bar  # noqa: E402
+from desktop.x_tools import (  # noqa: E402
+    WindowSizesWatch,
+    outer_frame,
+    outer_window,
+    screenshot,
+    window_property,
+    xdotool,
+)
+
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
-from screen_image import ScreenImage  # noqa: E402
-from title_bar import read_title_bar  # noqa: E402
-from x_tools import WindowSizesWatch, outer_frame, outer_window, screenshot, window_property, xdotool  # noqa: E402
 
 STORED_OUTER_FRAME = (214, 221, 441, 300)
 CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
@@ -30,8 +38,10 @@ MINIMISE_AND_MAXIMISE = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HOR
 class FrameTest(NumeriTestCase):
     def frame_extents(self, window=None):
         """Left, right, top and bottom of the frame, as the window manager publishes them."""
-        published = wait_until(lambda: window_property(window or self.program.x_window, "_NET_FRAME_EXTENTS"),
-                               "the window manager's frame extents")
+        published = wait_until(
+            lambda: window_property(window or self.program.x_window, "_NET_FRAME_EXTENTS"),
+            "the window manager's frame extents",
+        )
         return tuple(map(int, published))
 
     def show_error_box(self):
@@ -40,21 +50,22 @@ class FrameTest(NumeriTestCase):
         self.program.type_into("Edit1", "missing.bin")
         self.program.key("Tab", "Tab", "Tab", "Return")
         box = self.program.wait_for_error_box()
-        found = lambda: subprocess.run(  # noqa: E731
-            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.program.process.pid), "--name",
-             f"^{box.title}$"], capture_output=True, text=True).stdout.split()
-        (window,) = wait_until(found, "the box on the X display")
+        (window,) = wait_until(lambda: self.program.x_windows_titled(box.title), "the box on the X display")
         return box, window
 
     def thicken_openbox_captions(self):
         """Openbox's captions in a 22-point face, thicker than mutter's 37 pixels, until the test ends."""
         config = self.session.path("home", ".config", "openbox", "rc.xml")
         os.makedirs(os.path.dirname(config), exist_ok=True)
-        faces = "".join(f'<font place="{place}"><name>sans</name><size>22</size></font>'
-                        for place in ("ActiveWindow", "InactiveWindow"))
+        faces = "".join(
+            f'<font place="{place}"><name>sans</name><size>22</size></font>'
+            for place in ("ActiveWindow", "InactiveWindow")
+        )
         with open(config, "w") as file:
-            file.write('<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">'
-                       f"<theme><name>{THICK_THEME}</name>{faces}</theme></openbox_config>\n")
+            file.write(
+                '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">'
+                f"<theme><name>{THICK_THEME}</name>{faces}</theme></openbox_config>\n"
+            )
         self.reconfigure_openbox(THICK_THEME)
         self.addCleanup(self.reconfigure_openbox, DEFAULT_THEME)
         self.addCleanup(os.remove, config)
@@ -93,10 +104,13 @@ class FrameTest(NumeriTestCase):
                 x, y, width, height = client
                 for control in ROLES:
                     left, top, control_width, control_height = self.program.extents(control)
-                    self.assertTrue(x <= left and left + control_width <= x + width
-                                    and y <= top and top + control_height <= y + height,
-                                    f"{control} at {left, top, control_width, control_height} "
-                                    f"outside the client area {client}")
+                    self.assertTrue(
+                        x <= left
+                        and left + control_width <= x + width
+                        and y <= top
+                        and top + control_height <= y + height,
+                        f"{control} at {left, top, control_width, control_height} " f"outside the client area {client}",
+                    )
                 # The next row starts afresh: this program ended, the captions as they were.
                 self.doCleanups()
 
@@ -118,12 +132,18 @@ class FrameTest(NumeriTestCase):
                 # Where the box's parts are told to a screen reader, and where a click finds them.
                 self.assertEqual(extents(box.accessible)[:2], (x + left, y + top), "the box's place as Qt knows it")
                 # The title bar is whatever stands above the box's icon, text and button.
-                content_top = min(extents(part)[1] for part in self.program._descendants(box.accessible)
-                                  if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON))
+                content_top = min(
+                    extents(part)[1]
+                    for part in self.program._descendants(box.accessible)
+                    if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON)
+                )
                 title_bar_height = top + content_top - extents(box.accessible)[1]
                 picture = ScreenImage(screenshot(self.session.path("box.ppm")))
-                title_bar = read_title_bar(picture, (x + left, y, width - left - right, title_bar_height),
-                                           f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm")
+                title_bar = read_title_bar(
+                    picture,
+                    (x + left, y, width - left - right, title_bar_height),
+                    f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm",
+                )
                 self.assertEqual(title_bar.title, box.title, f"frame {left, right, top, bottom}")
                 if top > bottom:
                     # The window manager draws a caption, with the buttons it offers: neither of these.

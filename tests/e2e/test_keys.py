@@ -3,10 +3,11 @@ does, and neither button becomes the window's default, so Enter and Escape in a 
 
 import unittest
 
+from desktop.numeri_program import FIELDS, TAB_ORDER, wait_until
+from desktop.x_tools import xdotool
+
 from number_files import write_number_file
-from numeri_program import FIELDS, TAB_ORDER, wait_until
 from numeri_test_case import NumeriTestCase
-from x_tools import xdotool
 
 PRESSING_KEYS = ["Return", "KP_Enter", "space"]
 
@@ -63,11 +64,7 @@ class KeysTest(NumeriTestCase):
         for button in ("Button1", "Button2"):
             with self.row(button):
                 self.tab_to(button)
-                bells = self.program.settle()
-                self.assertEqual(self.program.key("Escape"), bells, "bells rung")
-                self.assertIsNone(self.program.error_box())
-                self.assertEqual(self.program.text("Edit3"), "before")
-                self.assertIsNone(self.program.process.poll(), "the program ended")
+                self.assert_keys_start_nothing(["Escape"], ("", "before"))
 
     def test_enter_in_a_field_presses_nothing_after_the_focus_passed_both_buttons(self):
         # A button that became the default while it had the focus would stay it, and Enter in a
@@ -79,11 +76,7 @@ class KeysTest(NumeriTestCase):
             with self.row(field):
                 if field != "Edit4":
                     self.program.click(field)
-                bells = self.program.settle()
-                self.assertEqual(self.program.key("Return", "KP_Enter", "Escape"), bells, "bells rung")
-                self.assertIsNone(self.program.error_box())
-                self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("", "before"))
-                self.assertIsNone(self.program.process.poll(), "the program ended")
+                self.assert_keys_start_nothing(["Return", "KP_Enter", "Escape"], ("", "before"))
 
 
 if __name__ == "__main__":

@@ -3,12 +3,13 @@
 import os
 import unittest
 
+from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents, wait_until
+from desktop.png_picture import read_rgba
+from desktop.screen_image import ScreenImage
+from desktop.x_tools import cursor_at, cursor_digest, screenshot, xdotool
+
 from number_files import write_number_file
-from numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents, wait_until
 from numeri_test_case import NumeriTestCase
-from screen_image import ScreenImage
-from png_picture import read_rgba
-from x_tools import cursor_at, cursor_digest, screenshot, xdotool
 
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
 NAVY, RED, BLACK = (0, 0, 128), (255, 0, 0), (0, 0, 0)
@@ -51,11 +52,7 @@ class LookTest(NumeriTestCase):
         for field in FIELDS:
             with self.row(field):
                 self.program.click(field)
-                bells = self.program.settle()
-                self.assertEqual(self.program.key("Return", "KP_Enter", "Escape"), bells, "bells rung")
-                self.assertIsNone(self.program.error_box())
-                self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("", ""))
-                self.assertIsNone(self.program.process.poll(), "the program ended")
+                self.assert_keys_start_nothing(["Return", "KP_Enter", "Escape"], ("", ""))
 
     def test_labels_and_fields_show_their_colours(self):
         self.program.type_into("Edit1", "ten.bin")
@@ -97,8 +94,11 @@ class LookTest(NumeriTestCase):
         arrow = cursor_over("Label1")
         with self.row("Button1_help_cursor"):
             shown = cursor_over("Button1")
-            self.assertEqual((shown.size, shown.hot_spot, shown.digest),
-                             (help_cursor.size, help_cursor.hot_spot, help_cursor.digest), shown)
+            self.assertEqual(
+                (shown.size, shown.hot_spot, shown.digest),
+                (help_cursor.size, help_cursor.hot_spot, help_cursor.digest),
+                shown,
+            )
         with self.row("Button2_horizontal_split_cursor"):
             shown = cursor_over("Button2")
             width, height, pixels = read_rgba(os.environ["NUMERI_HSPLIT_PICTURE"])

@@ -8,8 +8,9 @@ import sys
 import tempfile
 import unittest
 
+from desktop.numeri_program import wait_until
+
 from number_files import FileSnapshot, write_number_file
-from numeri_program import wait_until
 from numeri_test_case import NumeriTestCase
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
@@ -34,8 +35,12 @@ class WriterHoldingLock:
         self._path = path
 
     def __enter__(self):
-        self._process = subprocess.Popen([sys.executable, "-c", HOLD_WRITE_LOCK, self._path],
-                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self._process = subprocess.Popen(
+            [sys.executable, "-c", HOLD_WRITE_LOCK, self._path],
+            stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            text=True,
+        )
         if self._process.stdout.readline().strip() != "locked":
             raise RuntimeError("the lock holder did not start")
         return self
@@ -123,8 +128,11 @@ class ReadingTest(NumeriTestCase):
                 wait_until(self.program.window_active, "the window to get the activation back")
                 self.assertEqual((box.title, box.text, box.buttons), ("numeri", text, ["OK"]))
                 self.assertEqual(bells, 0, "bells rung by a failed request")
-                self.assertEqual((bells_behind_the_box, boxes_behind_the_box), (0, 1),
-                                 "bells and boxes after a click on LEGGI behind the box")
+                self.assertEqual(
+                    (bells_behind_the_box, boxes_behind_the_box),
+                    (0, 1),
+                    "bells and boxes after a click on LEGGI behind the box",
+                )
                 self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), (count, result))
 
         with self.row("the_window_reads_again_after_the_failures"):

@@ -5,11 +5,12 @@ read speaks its box."""
 
 import unittest
 
+from desktop.numeri_program import TAB_ORDER, wait_until
+from desktop.screen_reader import ScreenReaderSession
+from desktop.x_tools import xdotool
+
 from number_files import write_number_file
-from numeri_program import TAB_ORDER, wait_until
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
-from screen_reader import ScreenReaderSession
-from x_tools import xdotool
 
 # The tenth and last number is 4242.
 NUMBERS = list(range(4233, 4243))
@@ -74,8 +75,11 @@ class SpeechTest(NumeriTestCase):
         rows = [
             # name, position, what Orca says (with a point of its own after a last letter or digit)
             ("a_number_within_the_file", "3", "notification N° Numeri Casuali= 10, Numero letto: 4235."),
-            ("beyond_the_end_with_the_suffix", "11",
-             "notification N° Numeri Casuali= 10, Numero letto: 4242 (è l'ultimo)"),
+            (
+                "beyond_the_end_with_the_suffix",
+                "11",
+                "notification N° Numeri Casuali= 10, Numero letto: 4242 (è l'ultimo)",
+            ),
             ("position_zero_reads_no_number", "0", "notification N° Numeri Casuali= 10, Numero letto:"),
         ]
         self.fill_in("Edit1", "dieci.bin")
@@ -102,7 +106,7 @@ class SpeechTest(NumeriTestCase):
                 self.press_and_hear("space", "OK push button.")
                 heard = self.speech.heard(since)
                 box = ["alert numeri.", text, "OK push button."]
-                self.assertIn(box, [heard[at:at + len(box)] for at in range(len(heard))], heard)
+                self.assertIn(box, [heard[at : at + len(box)] for at in range(len(heard))], heard)
                 self.assertFalse([said for said in heard if said.startswith("notification")], heard)
                 self.press_and_hear("Return", "LEGGI push button.")
 

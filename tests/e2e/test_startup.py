@@ -8,15 +8,17 @@ import subprocess
 import tempfile
 import unittest
 
-from numeri_program import ROLES, NumeriProgram
+from desktop.numeri_program import ROLES, NumeriProgram
+from desktop.screen_image import ScreenImage
+from desktop.x_tools import screenshot, xdotool
+
 from numeri_test_case import NumeriTestCase
-from screen_image import ScreenImage
-from x_tools import screenshot, xdotool
 
 # A picture for -qwindowicon, and a style sheet for -stylesheet: either would show if Qt took it.
 RED_ICON_PNG = bytes.fromhex(
     "89504e470d0a1a0a0000000d49484452000000010000000108020000009077"
-    "53de0000000c4944415408d763f8cfc000000301010018dd8db00000000049454e44ae426082")
+    "53de0000000c4944415408d763f8cfc000000301010018dd8db00000000049454e44ae426082"
+)
 BLUE_STYLE_SHEET = "* { background: blue; color: yellow; }\n"
 
 
@@ -58,8 +60,12 @@ class CommandLineTest(NumeriTestCase):
         geometry = dict(line.split("=") for line in x_output("xdotool", "getwindowgeometry", "--shell", window).split())
         x, y, width, height = (int(geometry[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
         picture = ScreenImage(screenshot(os.path.join(self.folder, "screen.ppm")))
-        pixels = bytes(channel for row in range(y, y + height) for column in range(x, x + width)
-                       for channel in picture.pixel(column, row))
+        pixels = bytes(
+            channel
+            for row in range(y, y + height)
+            for column in range(x, x + width)
+            for channel in picture.pixel(column, row)
+        )
         return {
             "caption": self.program.caption(),
             "X window name": x_output("xdotool", "getwindowname", window).strip(),
@@ -114,8 +120,12 @@ class NoDisplayTest(unittest.TestCase):
     def test_without_a_display_the_program_says_so_in_one_line_and_exits_with_1(self):
         runtime = tempfile.mkdtemp(prefix="numeri-e2e-runtime-")
         self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
-        bare = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
-                "LANG": "C.UTF-8"}
+        bare = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": runtime,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+        }
         rows = [
             # name, environment besides the bare one
             ("nothing_to_open_on", {}),
@@ -128,8 +138,14 @@ class NoDisplayTest(unittest.TestCase):
         ]
         for name, environment in rows:
             with self.subTest(name, environment=environment):
-                ran = subprocess.run([os.environ["NUMERI_PROGRAM"]], env={**bare, **environment},
-                                     stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=20)
+                ran = subprocess.run(
+                    [os.environ["NUMERI_PROGRAM"]],
+                    env={**bare, **environment},
+                    stdin=subprocess.DEVNULL,
+                    capture_output=True,
+                    text=True,
+                    timeout=20,
+                )
                 self.assertEqual(ran.returncode, 1, ran.stderr)
                 self.assertEqual(ran.stdout, "")
                 lines = ran.stderr.splitlines()

@@ -8,19 +8,20 @@ import re
 import tempfile
 import unittest
 
-from number_files import write_number_file
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from numeri_program import WINDOW_CAPTION, extents, wait_until  # noqa: E402
+from desktop.numeri_program import WINDOW_CAPTION, extents, wait_until  # noqa: E402
+from desktop.png_picture import PngPicture, read_rgba  # noqa: E402
+from desktop.sound_streams import PlaybackStreams  # noqa: E402
+from desktop.title_bar import read_title_bar  # noqa: E402
+from desktop.wayland_program import WaylandProgram  # noqa: E402
+from desktop.wayland_session import WaylandSession  # noqa: E402
+
+from number_files import write_number_file  # noqa: E402
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
-from png_picture import PngPicture, read_rgba  # noqa: E402
-from sound_streams import PlaybackStreams  # noqa: E402
-from title_bar import read_title_bar  # noqa: E402
-from wayland_program import WaylandProgram  # noqa: E402
-from wayland_session import WaylandSession  # noqa: E402
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "*.desktop")
@@ -93,8 +94,12 @@ class WaylandTest(NumeriTestCase):
         successes = 0
         for name, file_name, position, count, result, box_text in rows:
             with self.row(name, file_name=file_name, position=position):
-                for field, text in (("Edit1", file_name), ("Edit4", position), ("Edit2", "before"),
-                                    ("Edit3", "before")):
+                for field, text in (
+                    ("Edit1", file_name),
+                    ("Edit4", position),
+                    ("Edit2", "before"),
+                    ("Edit3", "before"),
+                ):
                     self.program.type_into(field, text)
                 self.program.press("Button1")
                 if box_text:
@@ -113,8 +118,9 @@ class WaylandTest(NumeriTestCase):
 
     def test_the_window_with_the_frame_qt_draws_is_441_by_300(self):
         self.start()
-        _, _, width, height = wait_until(lambda: self.session.window_places().get(WINDOW_CAPTION),
-                                         "the window on the screen")
+        _, _, width, height = wait_until(
+            lambda: self.session.window_places().get(WINDOW_CAPTION), "the window on the screen"
+        )
         self.assertEqual((width, height), (441, 300))
         # And the controls whole inside it: the lowest, "<-- Esci", ends at the client area's foot.
         _, _, _, client_height = extents(self.program.window)
@@ -133,27 +139,37 @@ class WaylandTest(NumeriTestCase):
         # The box's parts stand where Qt places them in its client area; the compositor's place is
         # that of the whole surface, Qt's frame included, whose sides are all the difference.
         box_top, client_height = extents(box.accessible)[1], extents(box.accessible)[3]
-        content_top = min(extents(part)[1] - box_top for part in self.program._descendants(box.accessible)
-                          if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON))
+        content_top = min(
+            extents(part)[1] - box_top
+            for part in self.program._descendants(box.accessible)
+            if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON)
+        )
         band = (x, y, width, height - client_height + content_top - BOTTOM_EDGE)
 
         def title_bar_drawn():
-            title_bar = read_title_bar(PngPicture(self.program.screenshot()), band,
-                                       f"{ARTIFACTS_DIRECTORY}/box-title-wayland.pgm")
+            title_bar = read_title_bar(
+                PngPicture(self.program.screenshot()), band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland.pgm"
+            )
             return title_bar if title_bar.title else None
 
         # The compositor may show the box before its first picture is drawn.
         title_bar = wait_until(title_bar_drawn, "a title on the box")
         self.program.close_error_box(box)
-        self.assertEqual((title_bar.title, len(title_bar.buttons)), (box.title, 1),
-                         f"buttons right of the title at {title_bar.buttons}")
+        self.assertEqual(
+            (title_bar.title, len(title_bar.buttons)),
+            (box.title, 1),
+            f"buttons right of the title at {title_bar.buttons}",
+        )
 
     def test_the_users_sound_settings_rule_the_bell(self):
         rows = [
             # name, GSettings key file, streams of two reads
             ("event_sounds_off", "[org/gnome/desktop/sound]\nevent-sounds=false\n", 0),
-            ("another_theme_falls_back_to_the_freedesktop_bell",
-             "[org/gnome/desktop/sound]\ntheme-name='no-such-theme'\n", 2),
+            (
+                "another_theme_falls_back_to_the_freedesktop_bell",
+                "[org/gnome/desktop/sound]\ntheme-name='no-such-theme'\n",
+                2,
+            ),
         ]
         for name, settings, streams in rows:
             with self.row(name):

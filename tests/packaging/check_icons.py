@@ -2,18 +2,35 @@
 """The installed icons: the 32 px one is a 16-colour picture with no partial transparency, as the
 window shows it, and the 128 px one is drawn at its size, not the small one enlarged.
 
-Usage: check_icons.py INSTALLED_ICONS_DIR APP_ID   (INSTALLED_ICONS_DIR holds hicolor/)
+Usage: check_icons.py INSTALLED_ICONS_DIR APP_ID   (INSTALLED_ICONS_DIR holds hicolor/; tests/ on PYTHONPATH)
 """
+
 import pathlib
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "e2e"))
-from png_picture import read_rgba  # noqa: E402
+from desktop.png_picture import read_rgba
 
-SIXTEEN_COLOURS = {(r, g, b) for r, g, b in (
-    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-    (255, 0, 255), (0, 255, 255), (255, 255, 255))}
+SIXTEEN_COLOURS = {
+    (r, g, b)
+    for r, g, b in (
+        (0, 0, 0),
+        (128, 0, 0),
+        (0, 128, 0),
+        (128, 128, 0),
+        (0, 0, 128),
+        (128, 0, 128),
+        (0, 128, 128),
+        (192, 192, 192),
+        (128, 128, 128),
+        (255, 0, 0),
+        (0, 255, 0),
+        (255, 255, 0),
+        (0, 0, 255),
+        (255, 0, 255),
+        (0, 255, 255),
+        (255, 255, 255),
+    )
+}
 
 
 def icon(folder, app_id, size):
@@ -25,8 +42,7 @@ def icon(folder, app_id, size):
 
 def main(folder, app_id):
     small = icon(folder, app_id, 32)
-    off_palette = {p for p in small
-                   if p[3] not in (0, 255) or (p[3] == 255 and p[:3] not in SIXTEEN_COLOURS)}
+    off_palette = {p for p in small if p[3] not in (0, 255) or (p[3] == 255 and p[:3] not in SIXTEEN_COLOURS)}
     if off_palette:
         sys.exit(f"FAIL: the 32 px icon has pixels outside the sixteen colours: {sorted(off_palette)[:5]}")
 

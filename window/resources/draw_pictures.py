@@ -13,10 +13,22 @@ TRANSPARENT = (0, 0, 0, 0)
 
 # The sixteen colours a 16-colour icon may use.
 PALETTE = {
-    "K": (0, 0, 0), "M": (128, 0, 0), "G": (0, 128, 0), "O": (128, 128, 0),
-    "N": (0, 0, 128), "P": (128, 0, 128), "T": (0, 128, 128), "S": (192, 192, 192),
-    "D": (128, 128, 128), "R": (255, 0, 0), "L": (0, 255, 0), "Y": (255, 255, 0),
-    "B": (0, 0, 255), "F": (255, 0, 255), "A": (0, 255, 255), "W": (255, 255, 255),
+    "K": (0, 0, 0),
+    "M": (128, 0, 0),
+    "G": (0, 128, 0),
+    "O": (128, 128, 0),
+    "N": (0, 0, 128),
+    "P": (128, 0, 128),
+    "T": (0, 128, 128),
+    "S": (192, 192, 192),
+    "D": (128, 128, 128),
+    "R": (255, 0, 0),
+    "L": (0, 255, 0),
+    "Y": (255, 255, 0),
+    "B": (0, 0, 255),
+    "F": (255, 0, 255),
+    "A": (0, 255, 255),
+    "W": (255, 255, 255),
 }
 
 
@@ -29,8 +41,9 @@ def write_png(path, rows):
 
     width, height = len(rows[0]), len(rows)
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                     + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    path.write_bytes(
+        b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    )
 
 
 def from_art(art):
@@ -86,13 +99,13 @@ def box_distance(x, y, left, top, right, bottom, radius=0.0):
 
 def page_distance(x, y, left, top, right, bottom, fold):
     """A sheet with its top right corner folded down by fold pixels."""
-    corner_cut = (x - y - (right - fold - top)) / 2 ** 0.5
+    corner_cut = (x - y - (right - fold - top)) / 2**0.5
     return max(box_distance(x, y, left, top, right, bottom), corner_cut)
 
 
 def fold_distance(x, y, right, top, fold):
     """The folded-down corner: the triangle between the cut and the corner's two edges."""
-    return max(right - fold - x, y - (top + fold), (x - y - (right - fold - top)) / 2 ** 0.5)
+    return max(right - fold - x, y - (top + fold), (x - y - (right - fold - top)) / 2**0.5)
 
 
 def draw(size, shapes):
@@ -107,8 +120,7 @@ def draw(size, shapes):
                 cover = min(max(0.5 - distance(x, y), 0.0), 1.0)
                 red, green, blue = (c * (1 - cover) + k * cover for c, k in zip((red, green, blue), colour))
                 alpha = alpha * (1 - cover) + cover
-            pixels.append(tuple(round(c / alpha) if alpha else 0 for c in (red, green, blue))
-                          + (round(alpha * 255),))
+            pixels.append(tuple(round(c / alpha) if alpha else 0 for c in (red, green, blue)) + (round(alpha * 255),))
         rows.append(pixels)
     return rows
 
@@ -124,15 +136,22 @@ def mainicon_128():
         (PALETTE["S"], lambda x, y: fold_distance(x, y, right, top, fold) + line),
     ]
     # Rows of numbers: groups of digits as rounded dashes, as on the small icon.
-    groups = [[(20, 28), (32, 44), (52, 60)], [(20, 32), (40, 44), (52, 68)],
-              [(20, 24), (32, 48), (56, 64), (72, 80)], [(20, 32), (40, 48), (56, 68), (76, 80)],
-              [(20, 28), (32, 44)], [(20, 36)], [(20, 24), (32, 40)], [(20, 32)], [(20, 28), (32, 40)],
-              [(20, 32)]]
+    groups = [
+        [(20, 28), (32, 44), (52, 60)],
+        [(20, 32), (40, 44), (52, 68)],
+        [(20, 24), (32, 48), (56, 64), (72, 80)],
+        [(20, 32), (40, 48), (56, 68), (76, 80)],
+        [(20, 28), (32, 44)],
+        [(20, 36)],
+        [(20, 24), (32, 40)],
+        [(20, 32)],
+        [(20, 28), (32, 40)],
+        [(20, 32)],
+    ]
     for index, row in enumerate(groups):
         y = 16.0 + 8 * index
         for start, end in row:
-            shapes.append((PALETTE["N"], lambda px, py, s=start, e=end, y=y:
-                           box_distance(px, py, s, y, e, y + 4, 2.0)))
+            shapes.append((PALETTE["N"], lambda px, py, s=start, e=end, y=y: box_distance(px, py, s, y, e, y + 4, 2.0)))
     # The die: its dark side, the face swept back and down, then the face with five pips.
     face = (44.0, 48.0, 104.0, 108.0)
 
@@ -170,8 +189,13 @@ def hsplit_cursor():
             black.add((x, y))
             black.add((32 - x, y))
     outline = {(x + dx, y + dy) for (x, y) in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)} - black
-    return [[(0, 0, 0, 255) if (x, y) in black else (255, 255, 255, 255) if (x, y) in outline
-             else TRANSPARENT for x in range(SIZE)] for y in range(SIZE)]
+    return [
+        [
+            (0, 0, 0, 255) if (x, y) in black else (255, 255, 255, 255) if (x, y) in outline else TRANSPARENT
+            for x in range(SIZE)
+        ]
+        for y in range(SIZE)
+    ]
 
 
 if __name__ == "__main__":

@@ -14,8 +14,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from desktop_session import end_with_parent  # noqa: E402
-from x_tools import screenshot, xdotool  # noqa: E402
+from desktop.session import end_with_parent  # noqa: E402
+from desktop.x_tools import screenshot, xdotool  # noqa: E402
 
 WINDOW_CAPTION = "Legge File di numri casuali"
 FIELDS = {
@@ -104,9 +104,15 @@ class NumeriProgram:
         self.program = program or os.environ["NUMERI_PROGRAM"]
         self._log_path = session.path(f"numeri-{time.monotonic_ns()}.log")
         with open(self._log_path, "wb") as log:
-            self.process = subprocess.Popen(self._command(), stdin=stdin, stdout=log, stderr=log, cwd=cwd,
-                                            env=session.env,
-                                            preexec_fn=end_with_parent_closing_stdin if close_stdin else end_with_parent)
+            self.process = subprocess.Popen(
+                self._command(),
+                stdin=stdin,
+                stdout=log,
+                stderr=log,
+                cwd=cwd,
+                env=session.env,
+                preexec_fn=end_with_parent_closing_stdin if close_stdin else end_with_parent,
+            )
         self.application = wait_until(self._find_application, "the program on the accessibility bus")
         self.window = wait_until(self._find_window, "the window on the accessibility bus")
         self.controls = {name: self._find_control(name) for name in ROLES}
@@ -117,8 +123,7 @@ class NumeriProgram:
             return [self.program]
         # Root would open a read-only file for writing anyway. Without the override capabilities
         # it meets file permissions as any user does, so "File access denied" is reachable.
-        return ["setpriv", "--inh-caps=-all", "--bounding-set=-dac_override,-dac_read_search", "--",
-                self.program]
+        return ["setpriv", "--inh-caps=-all", "--bounding-set=-dac_override,-dac_read_search", "--", self.program]
 
     def _find_application(self):
         desktop = Atspi.get_desktop(0)
@@ -126,8 +131,7 @@ class NumeriProgram:
             if application is not None and application.get_process_id() == self.process.pid:
                 return application
         if self.process.poll() is not None:
-            raise AssertionError(f"the program ended at start with code {self.process.returncode}:\n"
-                                 + self.log())
+            raise AssertionError(f"the program ended at start with code {self.process.returncode}:\n" + self.log())
         return None
 
     def _find_window(self):
@@ -137,18 +141,26 @@ class NumeriProgram:
         return None
 
     def _find_control(self, name):
-        matches = [child for child in children(self.window)
-                   if child.get_role() == ROLES[name] and child.get_name() == ACCESSIBLE_NAMES[name]]
+        matches = [
+            child
+            for child in children(self.window)
+            if child.get_role() == ROLES[name] and child.get_name() == ACCESSIBLE_NAMES[name]
+        ]
         if len(matches) != 1:
-            raise AssertionError(f"expected one {ROLES[name].value_nick} named {ACCESSIBLE_NAMES[name]!r} "
-                                 f"for {name}, found {len(matches)}")
+            raise AssertionError(
+                f"expected one {ROLES[name].value_nick} named {ACCESSIBLE_NAMES[name]!r} "
+                f"for {name}, found {len(matches)}"
+            )
         return matches[0]
 
     def _find_x_window(self):
-        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                                "--name", f"^{WINDOW_CAPTION}$"], capture_output=True, text=True)
-        windows = found.stdout.split()
+        windows = self.x_windows_titled(WINDOW_CAPTION)
         return windows[0] if len(windows) == 1 else None
+
+    def x_windows_titled(self, title):
+        """The program's X windows on screen whose title is `title`, as xdotool finds them."""
+        search = ["search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", f"^{title}$"]
+        return subprocess.run(["xdotool", *search], capture_output=True, text=True).stdout.split()
 
     # What a user sees.
 
@@ -174,12 +186,16 @@ class NumeriProgram:
         for window in children(self.application):
             if window.get_role() in BOX_ROLES:
                 parts = self._descendants(window)
-                boxes.append(ErrorBox(
-                    title=window.get_name(),
-                    text="\n".join(part.get_name() for part in parts
-                                   if part.get_role() == Atspi.Role.LABEL and part.get_name()),
-                    buttons=[part.get_name() for part in parts if part.get_role() == Atspi.Role.PUSH_BUTTON],
-                    accessible=window))
+                boxes.append(
+                    ErrorBox(
+                        title=window.get_name(),
+                        text="\n".join(
+                            part.get_name() for part in parts if part.get_role() == Atspi.Role.LABEL and part.get_name()
+                        ),
+                        buttons=[part.get_name() for part in parts if part.get_role() == Atspi.Role.PUSH_BUTTON],
+                        accessible=window,
+                    )
+                )
         return boxes
 
     def error_box(self):
@@ -241,13 +257,19 @@ class NumeriProgram:
         return wait_until(self.error_box, "an error box")
 
     def close_error_box(self, box):
-        ok = [part for part in self._descendants(box.accessible)
-              if part.get_role() == Atspi.Role.PUSH_BUTTON and part.get_name() == "OK"]
-        if len(ok) != 1:
-            raise AssertionError(f"{box} has no single OK button")
-        x, y = centre(ok[0])
+        x, y = centre(self._ok_button(box))
         xdotool("mousemove", x, y, "click", "1")
         wait_until(lambda: self.error_box() is None, "the error box to close")
+
+    def _ok_button(self, box):
+        ok = [
+            part
+            for part in self._descendants(box.accessible)
+            if part.get_role() == Atspi.Role.PUSH_BUTTON and part.get_name() == "OK"
+        ]
+        if len(ok) != 1:
+            raise AssertionError(f"{box} has no single OK button")
+        return ok[0]
 
     def close_error_boxes(self):
         """Closes whatever boxes a failed check left up, so that the next case starts clean."""
@@ -292,8 +314,9 @@ class NumeriProgram:
             lines.append(f"the program has ended with code {self.process.returncode}")
         else:
             try:
-                lines.append(f"window {self.caption()!r}, active {self.window_active()}, "
-                             f"focus {self.focused_control()}")
+                lines.append(
+                    f"window {self.caption()!r}, active {self.window_active()}, " f"focus {self.focused_control()}"
+                )
                 lines.extend(f"  {name} = {text!r}" for name, text in self.fields().items())
                 lines.extend(f"  {box}" for box in self.error_boxes())
             except Exception as error:  # what is left to see, when the program is half gone

@@ -4,18 +4,23 @@ a drag, or reads what the clipboard holds."""
 import select
 import subprocess
 
-from desktop_session import end_with_parent
-from numeri_program import TIMEOUT
-from x_tools import tool
+from desktop.numeri_program import TIMEOUT
+from desktop.session import end_with_parent
+from desktop.x_tools import tool
 
 
 class OtherProgram:
     """other_program, holding the clipboard or offering a drag, until the block ends."""
 
     def __init__(self, session, *arguments):
-        self._process = subprocess.Popen([tool("other_program"), *map(str, arguments)], env=session.env,
-                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                         preexec_fn=end_with_parent)
+        self._process = subprocess.Popen(
+            [tool("other_program"), *map(str, arguments)],
+            env=session.env,
+            stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            text=True,
+            preexec_fn=end_with_parent,
+        )
 
     def __enter__(self):
         if self._process.stdout.readline().strip() != "ready":
@@ -42,5 +47,6 @@ class OtherProgram:
 
 def clipboard_text(session):
     """What the clipboard holds now, as another program pastes it."""
-    return subprocess.run([tool("other_program"), "paste"], env=session.env, check=True, capture_output=True,
-                          timeout=TIMEOUT).stdout.decode()
+    return subprocess.run(
+        [tool("other_program"), "paste"], env=session.env, check=True, capture_output=True, timeout=TIMEOUT
+    ).stdout.decode()

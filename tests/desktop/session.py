@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import time
 
-from x_tools import window_property
+from desktop.x_tools import window_property
 
 _PR_SET_PDEATHSIG = 1
 START_TIMEOUT = 10
@@ -25,7 +25,7 @@ WINDOW_MANAGERS = {
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
 }
 # The one a test program runs under unless it chooses, so that one suite runs with and without.
-WINDOW_MANAGER = os.environ.get("NUMERI_E2E_WINDOW_MANAGER") or None
+WINDOW_MANAGER = os.environ.get("NUMERI_DESKTOP_WINDOW_MANAGER") or None
 
 
 def end_with_parent():
@@ -95,7 +95,8 @@ class DesktopSession:
         # session's checks come and go before the window manager or the program have connected.
         return self._start_reporting(
             ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
-            "Xvfb.log")
+            "Xvfb.log",
+        )
 
     def _start_window_manager(self):
         """Starts the window manager and waits until it manages the screen, as it then says on the root."""
@@ -114,14 +115,22 @@ class DesktopSession:
 
     def _start_session_bus(self):
         return self._start_reporting(
-            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log")
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log"
+        )
 
     def _start_logged(self, command, log_name, pass_fds=()):
         """Starts a server with its output in the log, ended with the session; returns its process."""
         with open(self.path(log_name), "wb") as log:
-            process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=log, pass_fds=pass_fds, start_new_session=True,
-                                       preexec_fn=end_with_parent)
+            process = subprocess.Popen(
+                command,
+                env=self.env,
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=log,
+                pass_fds=pass_fds,
+                start_new_session=True,
+                preexec_fn=end_with_parent,
+            )
         self._processes.append(process)
         return process
 

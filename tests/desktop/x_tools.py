@@ -5,7 +5,7 @@ import select
 import subprocess
 import time
 
-TOOLS_DIRECTORY = os.environ.get("NUMERI_E2E_TOOLS", "")
+TOOLS_DIRECTORY = os.environ.get("NUMERI_DESKTOP_TOOLS", "")
 
 
 def tool(name):
@@ -20,8 +20,9 @@ class BellCounter:
     """Counts the display's bells from before the program starts to the end of the session."""
 
     def __init__(self):
-        self._process = subprocess.Popen([tool("x_bell_counter")], stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE, text=True)
+        self._process = subprocess.Popen(
+            [tool("x_bell_counter")], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True
+        )
         if self._read_line(10) != "ready":
             raise RuntimeError("x_bell_counter did not start")
 
@@ -60,8 +61,10 @@ class Cursor:
         self.white_pixels = int(white)
 
     def __repr__(self):
-        return (f"Cursor(size={self.size}, hot_spot={self.hot_spot}, black={self.black_pixels}, "
-                f"white={self.white_pixels}, digest={self.digest})")
+        return (
+            f"Cursor(size={self.size}, hot_spot={self.hot_spot}, black={self.black_pixels}, "
+            f"white={self.white_pixels}, digest={self.digest})"
+        )
 
 
 def cursor_digest(pixels):
@@ -91,8 +94,9 @@ class ToolWatch:
     command = ()
 
     def __enter__(self):
-        self._process = subprocess.Popen([tool(self.command[0]), *self.command[1:]], stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE)
+        self._process = subprocess.Popen(
+            [tool(self.command[0]), *self.command[1:]], stdin=subprocess.PIPE, stdout=subprocess.PIPE
+        )
         self._lines = []
         self._unread = b""
         self._read_until(lambda: self._lines, f"{self.command[0]} to start watching")
@@ -132,8 +136,9 @@ class CursorWatch(ToolWatch):
 
     def wait_for(self, cursor):
         """Waits until the screen has shown `cursor` since the watch began."""
-        self._read_until(lambda: any(Cursor(line).digest == cursor.digest for line in self._lines),
-                         f"the screen to show {cursor}")
+        self._read_until(
+            lambda: any(Cursor(line).digest == cursor.digest for line in self._lines), f"the screen to show {cursor}"
+        )
 
     def seen(self, lines):
         self.shown = [Cursor(line) for line in lines]
@@ -143,8 +148,9 @@ def window_property(window, name):
     """A property of an X window ("root" for the root window) as xprop shows its values, each a
     string; None where the window does not have it."""
     where = ["-root"] if window == "root" else ["-id", str(window)]
-    shown = subprocess.run(["xprop", *where, "-notype", name], check=True, capture_output=True,
-                           text=True).stdout.strip()
+    shown = subprocess.run(
+        ["xprop", *where, "-notype", name], check=True, capture_output=True, text=True
+    ).stdout.strip()
     # "NAME = a, b, c" for most types, "NAME: window id # 0x..." for a window.
     for separator in (" = ", ": window id # "):
         if separator in shown:
@@ -153,10 +159,12 @@ def window_property(window, name):
 
 
 def _tree(window):
-    shown = subprocess.run(["xwininfo", "-tree", "-id", str(window)], check=True, capture_output=True,
-                           text=True).stdout
-    ids = {line.split(":")[0].strip(): line.split()[3] for line in shown.splitlines()
-           if line.strip().startswith(("Root window id:", "Parent window id:"))}
+    shown = subprocess.run(["xwininfo", "-tree", "-id", str(window)], check=True, capture_output=True, text=True).stdout
+    ids = {
+        line.split(":")[0].strip(): line.split()[3]
+        for line in shown.splitlines()
+        if line.strip().startswith(("Root window id:", "Parent window id:"))
+    }
     return ids["Root window id"], ids["Parent window id"]
 
 
@@ -172,13 +180,21 @@ def outer_window(window):
 def outer_frame(window):
     """Where the X server places the window's outermost window: (x, y, width, height), the border
     included."""
-    shown = subprocess.run(["xwininfo", "-id", str(outer_window(window))], check=True, capture_output=True,
-                           text=True).stdout
-    values = {line.split(":")[0].strip(): int(line.split(":")[1]) for line in shown.splitlines()
-              if line.strip().startswith(("Absolute upper-left", "Width:", "Height:", "Border width:"))}
+    shown = subprocess.run(
+        ["xwininfo", "-id", str(outer_window(window))], check=True, capture_output=True, text=True
+    ).stdout
+    values = {
+        line.split(":")[0].strip(): int(line.split(":")[1])
+        for line in shown.splitlines()
+        if line.strip().startswith(("Absolute upper-left", "Width:", "Height:", "Border width:"))
+    }
     border = values["Border width"]
-    return (values["Absolute upper-left X"] - border, values["Absolute upper-left Y"] - border,
-            values["Width"] + 2 * border, values["Height"] + 2 * border)
+    return (
+        values["Absolute upper-left X"] - border,
+        values["Absolute upper-left Y"] - border,
+        values["Width"] + 2 * border,
+        values["Height"] + 2 * border,
+    )
 
 
 class WindowSizesWatch(ToolWatch):

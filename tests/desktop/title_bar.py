@@ -4,7 +4,7 @@ reads it, and the buttons that stand to the title's right, whoever drew them."""
 from collections import Counter
 from dataclasses import dataclass
 
-from screen_text import read_line
+from desktop.screen_text import read_line
 
 # Marks closer together than this are one: the letters of a word, a button's outline and sign.
 # Buttons, icons and the title stand further apart.
@@ -46,6 +46,10 @@ def read_title_bar(picture, band, path):
     left, right = max(marks, key=lambda mark: mark[1] - mark[0])
     rows = [row for column in range(left, right + 1) for row in drawn.get(column, [])]
     top, bottom = min(rows), max(rows)
-    title = read_line(picture, (left - GAP, top - GAP, right - left + 1 + 2 * GAP, bottom - top + 1 + 2 * GAP), path,
-                      against_background=True)
+    title = read_line(
+        picture,
+        (left - GAP, top - GAP, right - left + 1 + 2 * GAP, bottom - top + 1 + 2 * GAP),
+        path,
+        against_background=True,
+    )
     return TitleBar(title, [tuple(mark) for mark in marks if mark[0] > right], (top + bottom) // 2)

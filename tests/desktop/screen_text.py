@@ -15,9 +15,13 @@ def _enlarged(picture, rectangle, path, against_background=False):
     common grey turns white and the one farthest from it black, the greys between them in step,
     so that light text on a darker ground, or a pale grey on grey, reads as black on white."""
     x, y, width, height = rectangle
-    greys = [[(299 * red + 587 * green + 114 * blue) // 1000
-              for red, green, blue in (picture.pixel(column, row)[:3] for column in range(x, x + width))]
-             for row in range(y, y + height)]
+    greys = [
+        [
+            (299 * red + 587 * green + 114 * blue) // 1000
+            for red, green, blue in (picture.pixel(column, row)[:3] for column in range(x, x + width))
+        ]
+        for row in range(y, y + height)
+    ]
     if against_background:
         every = Counter(grey for row in greys for grey in row)
         background = every.most_common(1)[0][0]

@@ -15,10 +15,9 @@ class ScreenImage:
 
     def pixel(self, x, y):
         offset = 3 * (y * self.width + x)
-        return tuple(self._pixels[offset:offset + 3])
+        return tuple(self._pixels[offset : offset + 3])
 
     def colours(self, rectangle):
         """How often each colour appears inside (x, y, width, height)."""
         x, y, width, height = rectangle
-        return Counter(self.pixel(column, row) for row in range(y, y + height)
-                       for column in range(x, x + width))
+        return Counter(self.pixel(column, row) for row in range(y, y + height) for column in range(x, x + width))

@@ -9,7 +9,7 @@ import os
 import re
 import subprocess
 
-from sound_server import SoundServerSession
+from desktop.sound_server import SoundServerSession
 
 COMPOSITOR_SOCKET = "wayland-numeri"
 
@@ -25,9 +25,20 @@ class WaylandSession(SoundServerSession):
         # --debug lets a client take screenshots, and the protocol scope logs each request the
         # compositor receives.
         compositor = self._start_logged(
-            ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={width}", f"--height={height}",
-             f"--socket={COMPOSITOR_SOCKET}", f"--config={self.path('weston.ini')}", "--idle-time=0", "--debug",
-             "--logger-scopes=log,proto"], "weston.log")
+            [
+                "weston",
+                "--backend=headless-backend.so",
+                "--use-pixman",
+                f"--width={width}",
+                f"--height={height}",
+                f"--socket={COMPOSITOR_SOCKET}",
+                f"--config={self.path('weston.ini')}",
+                "--idle-time=0",
+                "--debug",
+                "--logger-scopes=log,proto",
+            ],
+            "weston.log",
+        )
         self._wait_for_socket(self.path("runtime", COMPOSITOR_SOCKET), compositor, "weston.log")
         self.env["WAYLAND_DISPLAY"] = COMPOSITOR_SOCKET
         self.env["QT_QPA_PLATFORM"] = "wayland"
@@ -39,11 +50,15 @@ class WaylandSession(SoundServerSession):
     def window_places(self):
         """Where the compositor shows each window, surface and all, by title: (x, y, width, height)."""
         # With --debug, the compositor describes its scene to a debug client that asks.
-        scene = subprocess.run(["weston-debug", "scene-graph"], env=self.env, check=True, capture_output=True,
-                               text=True).stdout
-        return {title: (int(x), int(y), int(right) - int(x), int(bottom) - int(y)) for title, x, y, right, bottom in
-                re.findall(r"top-level window '([^']*)'.*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)",
-                           scene)}
+        scene = subprocess.run(
+            ["weston-debug", "scene-graph"], env=self.env, check=True, capture_output=True, text=True
+        ).stdout
+        return {
+            title: (int(x), int(y), int(right) - int(x), int(bottom) - int(y))
+            for title, x, y, right, bottom in re.findall(
+                r"top-level window '([^']*)'.*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", scene
+            )
+        }
 
     def set_user_settings(self, keyfile_text):
         """The desktop's settings for programs started from now on, as GSettings key file groups."""

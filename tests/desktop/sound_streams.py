@@ -6,8 +6,8 @@ import subprocess
 import threading
 import time
 
-from desktop_session import end_with_parent
-from numeri_program import TIMEOUT
+from desktop.numeri_program import TIMEOUT
+from desktop.session import end_with_parent
 
 EVENT = re.compile(r"Event '(new|remove)' on (sink-input|client) #(\d+)")
 
@@ -19,9 +19,15 @@ class PlaybackStreams:
         self._env = dict(env)
         # The subscriber is a client too, but the server does not announce it to itself. Its one
         # remark, on being ended, goes nowhere.
-        self._process = subprocess.Popen(["pactl", "subscribe"], env=env, stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                         preexec_fn=end_with_parent)
+        self._process = subprocess.Popen(
+            ["pactl", "subscribe"],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            text=True,
+            preexec_fn=end_with_parent,
+        )
         self._changed = threading.Condition()
         self._streams = 0
         self._clients = set()

@@ -20,8 +20,8 @@ def read_rgba(path):
         raise ValueError(f"{path} is not a PNG picture")
     position, compressed = 8, b""
     while position < len(data):
-        (length,) = struct.unpack(">I", data[position:position + 4])
-        kind, body = data[position + 4:position + 8], data[position + 8:position + 8 + length]
+        (length,) = struct.unpack(">I", data[position : position + 4])
+        kind, body = data[position + 4 : position + 8], data[position + 8 : position + 8 + length]
         position += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
@@ -34,7 +34,7 @@ def read_rgba(path):
     stride = channels * width
     rows, previous = [], bytes(stride)
     for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        line = raw[y * (stride + 1) : (y + 1) * (stride + 1)]
         kind, row = line[0], bytearray(line[1:])
         for i in range(stride):
             left = row[i - channels] if i >= channels else 0
@@ -45,7 +45,7 @@ def read_rgba(path):
         rows.append(bytes(row))
         previous = row
     opaque = (255,) if channels == 3 else ()
-    pixels = [tuple(row[i:i + channels]) + opaque for row in rows for i in range(0, stride, channels)]
+    pixels = [tuple(row[i : i + channels]) + opaque for row in rows for i in range(0, stride, channels)]
     return width, height, pixels
 
 

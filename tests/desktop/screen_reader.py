@@ -9,9 +9,9 @@ import signal
 import sys
 import time
 
-from numeri_program import TIMEOUT, wait_until
-from sound_server import SoundServerSession
-from sound_streams import PlaybackStreams
+from desktop.numeri_program import TIMEOUT, wait_until
+from desktop.sound_server import SoundServerSession
+from desktop.sound_streams import PlaybackStreams
 
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
 # What Orca says once it listens.
@@ -33,10 +33,12 @@ class ScreenReaderSession(SoundServerSession):
         streams = PlaybackStreams(self.env)
         try:
             # One program's server, in the foreground, which does not end when its client leaves.
-            speech_server = self._start_logged(["speech-dispatcher", "--run-single", "--timeout", "0"],
-                                               "speech-dispatcher.log")
-            self._wait_for_socket(self.path("runtime", "speech-dispatcher", "speechd.sock"), speech_server,
-                                  "speech-dispatcher.log")
+            speech_server = self._start_logged(
+                ["speech-dispatcher", "--run-single", "--timeout", "0"], "speech-dispatcher.log"
+            )
+            self._wait_for_socket(
+                self.path("runtime", "speech-dispatcher", "speechd.sock"), speech_server, "speech-dispatcher.log"
+            )
             self._orca = self._start_logged([sys.executable, LAUNCHER, self.path("orca-debug.log")], "orca.log")
             self.speech = SpeechLog(self.path("orca-debug.log"))
             try:

@@ -12,7 +12,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from numeri_program import BOX_ROLES, NumeriProgram, children, has_state, wait_until  # noqa: E402
+from desktop.numeri_program import BOX_ROLES, NumeriProgram, children, has_state, wait_until  # noqa: E402
 
 
 def press_action(accessible):
@@ -50,18 +50,15 @@ class WaylandProgram(NumeriProgram):
             raise AssertionError(f"{accessible.get_name()!r} did not take the press")
 
     def close_error_box(self, box):
-        ok = [part for part in self._descendants(box.accessible)
-              if part.get_role() == Atspi.Role.PUSH_BUTTON and part.get_name() == "OK"]
-        if len(ok) != 1:
-            raise AssertionError(f"{box} has no single OK button")
-        self._press(ok[0])
+        self._press(self._ok_button(box))
         wait_until(self._no_box_left, "the error box to close")
 
     def _no_box_left(self):
         # Only the program's windows, not the box's parts: those leave the bus before the box does.
         try:
-            return not any(window is not None and window.get_role() in BOX_ROLES
-                           for window in children(self.application))
+            return not any(
+                window is not None and window.get_role() in BOX_ROLES for window in children(self.application)
+            )
         except GLib.GError:
             return False
 

@@ -2,11 +2,10 @@
 reached through a socket in the session's runtime folder, so that what programs play there is heard
 by no one and by no other test."""
 
-import os
 import socket
 import time
 
-from desktop_session import START_TIMEOUT, DesktopSession
+from desktop.session import START_TIMEOUT, DesktopSession
 
 SOUND_SERVER_SOCKET = "pulse-native"
 
@@ -19,10 +18,22 @@ class SoundServerSession(DesktopSession):
         # nothing that looks for sound hardware or asks for real-time scheduling. (As root it
         # warns that it is meant for users, and runs.)
         sound_server = self._start_logged(
-            ["pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
-             "--high-priority=no", "--log-target=stderr",
-             "-L", f"module-native-protocol-unix socket={sound_socket} auth-anonymous=1",
-             "-L", "module-null-sink sink_name=nowhere"], "pulseaudio.log")
+            [
+                "pulseaudio",
+                "-n",
+                "--daemonize=no",
+                "--use-pid-file=no",
+                "--exit-idle-time=-1",
+                "--realtime=no",
+                "--high-priority=no",
+                "--log-target=stderr",
+                "-L",
+                f"module-native-protocol-unix socket={sound_socket} auth-anonymous=1",
+                "-L",
+                "module-null-sink sink_name=nowhere",
+            ],
+            "pulseaudio.log",
+        )
         self._wait_for_socket(sound_socket, sound_server, "pulseaudio.log")
         self.env["PULSE_SERVER"] = "unix:" + sound_socket
 

@@ -24,6 +24,7 @@ def main(debug_log):
 
     # Orca's main module is loaded only once its debug log is set up, as the launcher does.
     from orca import orca
+
     manager = orca.getSettingsManager()
     manager.activate(None, {})
     sys.path.insert(0, manager.getPrefsDir())
