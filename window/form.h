@@ -22,8 +22,8 @@ void SetOnClick(QAbstractButton* button, TNotifyEvent handler);
 class TForm : public QWidget {
     Q_OBJECT
     // The rest of the form's font, after the `font` its stored description sets first: the layout's
-    // face and then the faces to stand in for it, and the characters' height in pixels, which Qt
-    // Designer cannot store. The controls take the form's font unless their style sheets say
+    // face and then the faces to stand in for it, and the characters' height in pixels, which a .ui
+    // file's font cannot hold. The controls take the form's font unless their style sheets say
     // otherwise; the form's properties are set before its controls are made, so each is made in it.
     Q_PROPERTY(QStringList faces READ Faces WRITE SetFaces)
     Q_PROPERTY(int fontPixelSize READ FontPixelSize WRITE SetFontPixelSize)
