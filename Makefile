@@ -6,12 +6,12 @@ PREFIX ?= /usr/local
 # The packages scripts/setup installs: `run` what builds and runs the program, `test` the tests' too.
 SETUP ?= run
 
-.PHONY: all setup configure build run screenshot test test-sanitized bench install package dist clean
+.PHONY: all setup configure build run screenshot test test-sanitized lint bench install package dist clean
 
 all: build
 
 # These set up the test packages too, the .deb's tools among them, and build the tests.
-test screenshot package: SETUP = test
+test screenshot lint package: SETUP = test
 
 setup:
 	@scripts/setup $(SETUP)
@@ -43,6 +43,21 @@ test: build
 test-sanitized:
 	@$(MAKE) --no-print-directory test BUILD_DIR=build-sanitized BUILD_TYPE=Debug \
 		CMAKE_FLAGS="-DNUMERI_WINDOW=OFF -DNUMERI_SANITIZE=address,undefined $(CMAKE_FLAGS)"
+
+# clang-tidy with the checks .clang-tidy names, over the program, its tests and its benchmarks, and
+# over their headers; any finding fails. The tests' sources need the headers that the build
+# generates, so the build comes first; the benchmarks', which need none, are read from the bench's
+# build folder, configured only.
+LINT = run-clang-tidy -quiet -j $$(nproc) -header-filter='^$(CURDIR)/(number|window|tests|bench)/'
+lint: build
+	@$(MAKE) --no-print-directory configure BUILD_DIR=build-release BUILD_TYPE=Release SETUP=test \
+		CMAKE_FLAGS="-DNUMERI_BENCH=ON $(CMAKE_FLAGS)"
+	@$(LINT) -p $(BUILD_DIR) '^$(CURDIR)/(number|window|tests|main\.cpp)' > $(BUILD_DIR)/lint.log 2>&1; \
+		program=$$?; \
+		$(LINT) -p build-release '^$(CURDIR)/bench/' >> $(BUILD_DIR)/lint.log 2>&1; \
+		bench=$$?; \
+		sed 's/\x1b\[[0-9;]*m//g' $(BUILD_DIR)/lint.log | grep -vE '^(clang-tidy|[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated)'; \
+		[ $$program -eq 0 ] && [ $$bench -eq 0 ]
 
 # The benchmarks are configured in their own Release build only, so `make test` builds none of them.
 bench:

@@ -1,4 +1,5 @@
 #include "window/application.h"
+#include "window/display_check.h"
 #include "window/form1.h"
 #include "window/standard_input.h"
 
@@ -8,7 +9,7 @@
 int main(int /*argc*/, char* argv[])
 {
     ReserveStandardInput();
-    if (!TApplication::DisplayReachable()) {
+    if (!DisplayReachable()) {
         std::fprintf(stderr, "%s: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is unset or cannot be reached)\n",
                      program_invocation_short_name);
         return 1;

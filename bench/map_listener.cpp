@@ -15,7 +15,7 @@ int IgnoreError(Display*, XErrorEvent*)
     return 0;
 }
 
-constexpr int pollSliceMilliseconds = 50;
+constexpr int PollSliceMilliseconds = 50;
 
 } // namespace
 
@@ -52,7 +52,7 @@ std::chrono::steady_clock::time_point MapListener::WaitForWindowOf(pid_t process
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error("the program showed no window in time");
         pollfd readable{ConnectionNumber(display_), POLLIN, 0};
-        poll(&readable, 1, pollSliceMilliseconds);
+        poll(&readable, 1, PollSliceMilliseconds);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-struct _XDisplay;
+struct _XDisplay; // NOLINT(bugprone-reserved-identifier): Xlib's own name for a Display, kept out of this header
 
 // A connection to an X server that hears every top-level window being mapped.
 class MapListener {

@@ -54,7 +54,7 @@ constexpr Kind Kinds[] = {{"request", Request}, {"bare", Bare}};
 void Run(benchmark::State& state, Reader read, const std::string& name, std::int64_t position, bool evicted)
 {
     const int evictor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop variable Google Benchmark asks for
         if (evicted)
             ::posix_fadvise(evictor, 0, 0, POSIX_FADV_DONTNEED); // this file's pages only
         const auto start = std::chrono::steady_clock::now();

@@ -23,14 +23,14 @@
 
 namespace {
 
-// On a shared machine one start of the same program takes from under 40 to over 100 ms, and the
-// medians of 15 runs put the same two programs anywhere from 1.0x to 1.3x apart; fifty runs narrow
-// that to about 0.05 either side.
-constexpr int repetitions = 50;
-constexpr auto mapTimeout = std::chrono::seconds(30);
-constexpr auto idleSamplingInterval = std::chrono::milliseconds(25);
-constexpr int idleSamplesNeeded = 8;
-constexpr auto idleTimeout = std::chrono::seconds(5);
+// On a shared machine the starts of one program spread widely from run to run, and the medians of
+// a few runs can put the same two programs on either side of the target by chance; many runs narrow
+// the ratio enough to tell.
+constexpr int Repetitions = 50;
+constexpr auto MapTimeout = std::chrono::seconds(30);
+constexpr auto IdleSamplingInterval = std::chrono::milliseconds(25);
+constexpr int IdleSamplesNeeded = 8;
+constexpr auto IdleTimeout = std::chrono::seconds(5);
 
 struct StartUp {
     double secondsToMapped;
@@ -56,10 +56,10 @@ long CpuTicksOf(pid_t process)
 long IdleResidentKibibytes(pid_t process)
 {
     const auto pid = std::to_string(process);
-    const auto deadline = std::chrono::steady_clock::now() + idleTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + IdleTimeout;
     long resident = StatusKibibytes(pid, "VmRSS"), ticks = CpuTicksOf(process);
-    for (int steadySamples = 0; steadySamples < idleSamplesNeeded && std::chrono::steady_clock::now() < deadline;) {
-        std::this_thread::sleep_for(idleSamplingInterval);
+    for (int steadySamples = 0; steadySamples < IdleSamplesNeeded && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(IdleSamplingInterval);
         const long nowResident = StatusKibibytes(pid, "VmRSS"), nowTicks = CpuTicksOf(process);
         steadySamples = nowResident == resident && nowTicks == ticks ? steadySamples + 1 : 0;
         resident = nowResident;
@@ -84,7 +84,7 @@ StartUp MeasureStartUp(const std::string& program, MapListener& listener, const 
     const auto start = std::chrono::steady_clock::now();
     const pid_t process = StartProgram({program}, environment);
     try {
-        const auto mapped = listener.WaitForWindowOf(process, mapTimeout);
+        const auto mapped = listener.WaitForWindowOf(process, MapTimeout);
         const StartUp startUp{std::chrono::duration<double>(mapped - start).count(),
                               static_cast<double>(IdleResidentKibibytes(process))};
         kill(process, SIGTERM);
@@ -111,7 +111,7 @@ int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
     MeasureStartUp(minimalWindow, listener, environment);
 
     std::vector<double> numeriSeconds, minimalSeconds, numeriResident, minimalResident;
-    for (int repetition = 0; repetition < repetitions; ++repetition) {
+    for (int repetition = 0; repetition < Repetitions; ++repetition) {
         const auto measureNumeri = [&] {
             const auto startUp = MeasureStartUp(numeri, listener, environment);
             numeriSeconds.push_back(startUp.secondsToMapped);
@@ -131,7 +131,7 @@ int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
         }
     }
 
-    std::printf("{\"repetitions\": %d,\n", repetitions);
+    std::printf("{\"repetitions\": %d,\n", Repetitions);
     std::printf(" \"numeri\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s},\n",
                 JsonList(numeriSeconds).c_str(), JsonList(numeriResident).c_str());
     std::printf(" \"minimal\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s}}\n",

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::function<void()>& installedBeep()
+std::function<void()>& InstalledBeep()
 {
     static std::function<void()> beep;
     return beep;
@@ -14,11 +14,11 @@ std::function<void()>& installedBeep()
 
 void MessageBeep()
 {
-    if (const auto& beep = installedBeep())
+    if (const auto& beep = InstalledBeep())
         beep();
 }
 
 std::function<void()> SetMessageBeep(std::function<void()> beep)
 {
-    return std::exchange(installedBeep(), std::move(beep));
+    return std::exchange(InstalledBeep(), std::move(beep));
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-using TextSetter = std::function<void(const std::string& text)>;
+using TTextSetter = std::function<void(const std::string& text)>;
 
 // How many characters of the file name text name the file; the file name field holds no more.
 constexpr std::size_t FileNameCharacters = 50;
@@ -15,4 +15,4 @@ constexpr std::size_t FileNameCharacters = 50;
 // position lies beyond it) and shows it through setResultText, then beeps. Any failure leaves as an EInOutError or EConvertError, with the
 // file closed.
 void ReadNumbers(std::string_view fileNameText, std::string_view positionText,
-                 const TextSetter& setCountText, const TextSetter& setResultText);
+                 const TTextSetter& setCountText, const TTextSetter& setResultText);

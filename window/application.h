@@ -22,10 +22,6 @@ public:
     explicit TApplication(char* programName);
     ~TApplication() override;
 
-    // Whether the platform Qt is about to open the window on has a display it can reach. Without
-    // one, Qt would abort while the application is made, so the entry point asks first.
-    static bool DisplayReachable();
-
     // The title a program file gives: its name after the last "/", cut at its first ".", with
     // every character after the first in lower case ("/opt/NUMERI.EXE" gives "Numeri").
     static QString TitleOf(const QString& programPath);
@@ -53,8 +49,9 @@ public:
     void HandleException(std::exception_ptr failure);
 
 private:
-    // Qt keeps the count and the vector it is given for as long as the application lives.
-    static int& ProgramNameOnly(char* programName);
+    // Puts the program's name alone in arguments_ and gives their count. Qt keeps the count and the
+    // vector it is given for as long as the application lives.
+    static int& NameOnlyArgumentCount(char* programName);
     static inline int argumentCount_ = 0;
     static inline char* arguments_[2] = {};
 

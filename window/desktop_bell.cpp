@@ -4,8 +4,8 @@
 #include <canberra.h>
 #include <gio/gio.h>
 
-// Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they would
-// load a dozen libraries at every start, on X11 too, where the bell needs neither.
+// Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they and the
+// libraries they need would load at every start, on X11 too, where the bell needs neither.
 #include "window/library_function.h"
 
 #include <QApplication>

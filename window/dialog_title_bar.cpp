@@ -14,8 +14,8 @@ namespace {
 
 // Qt's message boxes are made as wide as their title in this face, and 50 pixels more; a title
 // centred between two such sides keeps whole beside the close button.
-constexpr int sideRoom = 25;
-constexpr int padding = 4;
+constexpr int SideRoom = 25;
+constexpr int Padding = 4;
 
 // Qt draws the frame itself on Wayland where the compositor does not, and its one decoration in
 // Qt 6.4 draws minimise, maximise and close on every window, and cuts the title short of them.
@@ -33,28 +33,28 @@ void FrameAsDialog(QDialog& dialog)
 {
     if (QtDrawsTheFrame(dialog)) {
         dialog.setWindowFlag(Qt::FramelessWindowHint);
-        new DialogTitleBar(dialog);
+        new TDialogTitleBar(dialog);
     } else if (WindowManagerName() == "Openbox") {
         // Openbox gives every dialog a minimise button, and draws maximise, whatever it asks for;
         // it still draws a border alone where asked. (Without any frame, Qt 6.4 loses track of
         // where Openbox shows the dialog from the second one on.)
         dialog.winId();
         AskForBorderOnly(*dialog.windowHandle());
-        new DialogTitleBar(dialog);
+        new TDialogTitleBar(dialog);
     }
 }
 
-DialogTitleBar::DialogTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(dialog)
+TDialogTitleBar::TDialogTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(dialog)
 {
     setFont(QApplication::font("QMdiSubWindowTitleBar"));
     setMouseTracking(true);
-    const int height = fontMetrics().height() + 2 * padding;
+    const int height = fontMetrics().height() + 2 * Padding;
     dialog.setContentsMargins(dialog.contentsMargins() + QMargins(0, height, 0, 0));
     setGeometry(0, 0, dialog.width(), height);
     dialog.installEventFilter(this);
 }
 
-bool DialogTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
+bool TDialogTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Resize:
@@ -77,13 +77,13 @@ bool DialogTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
     return false;
 }
 
-QRect DialogTitleBar::CloseButton() const
+QRect TDialogTitleBar::CloseButton() const
 {
-    const int side = height() - 2 * padding;
-    return {width() - padding - side, padding, side, side};
+    const int side = height() - 2 * Padding;
+    return {width() - Padding - side, Padding, side, side};
 }
 
-void DialogTitleBar::paintEvent(QPaintEvent* /*event*/)
+void TDialogTitleBar::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window).darker(108));
@@ -94,7 +94,7 @@ void DialogTitleBar::paintEvent(QPaintEvent* /*event*/)
         painter.drawLine(rect().bottomLeft(), rect().bottomRight());
 
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect().adjusted(sideRoom, 0, -sideRoom, 0), Qt::AlignCenter, dialog_.windowTitle());
+    painter.drawText(rect().adjusted(SideRoom, 0, -SideRoom, 0), Qt::AlignCenter, dialog_.windowTitle());
 
     const QRect close = CloseButton();
     if (closeHovered_)
@@ -107,7 +107,7 @@ void DialogTitleBar::paintEvent(QPaintEvent* /*event*/)
     painter.drawLine(cross.bottomLeft(), cross.topRight());
 }
 
-void DialogTitleBar::mousePressEvent(QMouseEvent* event)
+void TDialogTitleBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -116,7 +116,7 @@ void DialogTitleBar::mousePressEvent(QMouseEvent* event)
         window()->windowHandle()->startSystemMove();
 }
 
-void DialogTitleBar::mouseReleaseEvent(QMouseEvent* event)
+void TDialogTitleBar::mouseReleaseEvent(QMouseEvent* event)
 {
     // As on a desktop's close button, letting go elsewhere takes the press back.
     if (event->button() == Qt::LeftButton && std::exchange(closePressed_, false)
@@ -124,17 +124,17 @@ void DialogTitleBar::mouseReleaseEvent(QMouseEvent* event)
         dialog_.close();
 }
 
-void DialogTitleBar::mouseMoveEvent(QMouseEvent* event)
+void TDialogTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
     SetCloseHovered(CloseButton().contains(event->position().toPoint()));
 }
 
-void DialogTitleBar::leaveEvent(QEvent* /*event*/)
+void TDialogTitleBar::leaveEvent(QEvent* /*event*/)
 {
     SetCloseHovered(false);
 }
 
-void DialogTitleBar::SetCloseHovered(bool hovered)
+void TDialogTitleBar::SetCloseHovered(bool hovered)
 {
     if (std::exchange(closeHovered_, hovered) != hovered)
         update(CloseButton());

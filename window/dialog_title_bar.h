@@ -13,11 +13,11 @@ void FrameAsDialog(QDialog& dialog);
 
 // The title bar such a dialog draws: the dialog's title and a close button that does what the
 // desktop's close button does. Pressed anywhere else, it moves the dialog.
-class DialogTitleBar : public QWidget {
+class TDialogTitleBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DialogTitleBar(QDialog& dialog);
+    explicit TDialogTitleBar(QDialog& dialog);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,9 +19,9 @@
 namespace {
 
 // The style makes new icons for the standard buttons of every box, and the pixmap cache keeps the
-// picture drawn of each under that icon's own key: some 2 KB left behind by every box. The
-// icons of the first box serve every later one, which then finds their pictures in the cache. The
-// application owns them, so they go while the pixmaps' machinery is still there.
+// picture drawn of each under that icon's own key, so every box would leave its pictures behind.
+// The icons of the first box serve every later one, which then finds their pictures in the cache.
+// The application owns them, so they go while the pixmaps' machinery is still there.
 QIcon KeptIcon(QMessageBox::StandardButton button, const QIcon& made)
 {
     struct Kept : QObject {

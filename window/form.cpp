@@ -8,10 +8,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVariant>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -22,7 +22,7 @@ namespace {
 // the client area. Until the desktop tells its frame, or where it draws none, the frame is taken as
 // the classic sizable one: 4 pixels on each side and a 19-pixel caption, which leaves the client
 // area the layout was drawn in.
-constexpr QMargins classicFrame(4, 4 + 19, 4, 4);
+constexpr QMargins ClassicFrame(4, 4 + 19, 4, 4);
 
 // The mouse cursor a stored layout names: "crHelp", or the program's own "crHSplit".
 std::optional<QCursor> ScreenCursor(QStringView name)
@@ -32,27 +32,6 @@ std::optional<QCursor> ScreenCursor(QStringView name)
     if (name == u"crHSplit")
         return QCursor(ResourcePicture(QStringLiteral(":/crHSplit")), 16, 14);
     return std::nullopt;
-}
-
-// A style sheet's font names the layout's own face first and then the faces to stand in for it.
-// Where this machine lacks a face named ahead of others, Qt asks fontconfig which faces could
-// replace it, and then which could replace the face it goes on to take: some 5 M instructions at
-// every start. Named only where the machine has it, the same face is drawn, and found at once.
-QString WithoutAbsentFaces(const QString& styleSheet)
-{
-    static const QRegularExpression faceAheadOfOthers(QStringLiteral("\"([^\"]+)\"\\s*,\\s*"));
-    QString kept;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& face : faceAheadOfOthers.globalMatch(styleSheet)) {
-        // Qt looks a face up by its name in its own font database, where one this machine has
-        // comes with its styles. hasFamily would also ask fontconfig's aliases, which that lookup
-        // does not, at 1 M instructions a call.
-        if (!QFontDatabase::styles(face.captured(1)).isEmpty())
-            continue;
-        kept += QStringView(styleSheet).sliced(from, face.capturedStart() - from);
-        from = face.capturedEnd();
-    }
-    return kept += QStringView(styleSheet).sliced(from);
 }
 
 } // namespace
@@ -72,13 +51,6 @@ void SetOnClick(QAbstractButton* button, TNotifyEvent handler)
 
 void TForm::Loaded()
 {
-    // Before any control is polished, which looks its face up.
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QString styleSheet = WithoutAbsentFaces(control->styleSheet());
-        if (styleSheet != control->styleSheet())
-            control->setStyleSheet(styleSheet);
-    }
-
     // A form stands on the button face, not on the window colour that desktop themes may set apart.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -87,7 +59,7 @@ void TForm::Loaded()
         const QRect outerGeometry = outer.toRect();
         move(outerGeometry.topLeft());
         outerGeometry_ = outerGeometry;
-        FitInto(outerGeometry.size(), classicFrame);
+        FitInto(outerGeometry.size(), ClassicFrame);
     }
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or
@@ -108,6 +80,31 @@ void TForm::Loaded()
                    qPrintable(cursorName.toString()));
         control->setCursor(*cursor);
     }
+}
+
+void TForm::SetFaces(const QStringList& faces)
+{
+    faces_ = faces;
+    if (faces.isEmpty())
+        return;
+    // Qt, given a face this machine lacks, asks fontconfig at every start which faces could replace
+    // it, even where one named after it is there; so the form names the first face the machine has
+    // alone, which is found at once. Qt looks a face up by its name in its own font database, where
+    // one this machine has comes with its styles; hasFamily would also ask fontconfig's aliases.
+    const auto present = std::find_if(faces.begin(), faces.end(),
+                                      [](const QString& face) { return !QFontDatabase::styles(face).isEmpty(); });
+    QFont face = font();
+    face.setFamilies({present != faces.end() ? *present : faces.last()});
+    setFont(face);
+}
+
+void TForm::SetFontPixelSize(int pixels)
+{
+    // A field lays its text out as it is made; made in a size that is not its own, it would load a
+    // font for nothing.
+    QFont face = font();
+    face.setPixelSize(pixels);
+    setFont(face);
 }
 
 void TForm::setVisible(bool visible)

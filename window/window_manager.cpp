@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 // A window manager that says it answers frame requests answers at once; this only bounds the
 // wait for one that does not.
-constexpr auto frameAnswerTime = 2s;
+constexpr auto FrameAnswerTime = 2s;
 
 template <class Reply>
 std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply)
@@ -104,7 +104,7 @@ private:
 // Waits for the property to be set on window; false where it was not in time.
 bool WaitForProperty(const XConnection& connection, xcb_window_t window, xcb_atom_t property)
 {
-    const auto deadline = std::chrono::steady_clock::now() + frameAnswerTime;
+    const auto deadline = std::chrono::steady_clock::now() + FrameAnswerTime;
     for (;;) {
         while (const auto event = Owned(xcb_poll_for_event(connection))) {
             if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)

@@ -25,7 +25,7 @@
 namespace {
 
 // As long as the tests wait for anything else: a loaded machine may take seconds to redraw a cursor.
-constexpr int changeTimeoutMs = 10000;
+constexpr int ChangeTimeoutMs = 10000;
 
 void WaitForCursorChange(Display* display, int fixesEventBase)
 {
@@ -37,7 +37,7 @@ void WaitForCursorChange(Display* display, int fixesEventBase)
                 return;
         }
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
-        if (poll(&fd, 1, changeTimeoutMs) == 0)
+        if (poll(&fd, 1, ChangeTimeoutMs) == 0)
             return;
     }
 }

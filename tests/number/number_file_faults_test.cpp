@@ -273,7 +273,7 @@ constexpr off_t LastRecord = 4 * (RecordsInFile - 1);
 
 const ReadsOfARequest RequestReads[] = {
     {"first_record", "1", true, {{0, 4}}},
-    {"record_in_the_middle", "500", true, {{4 * 499, 4}}},
+    {"record_in_the_middle", "500", true, {{off_t{4} * 499, 4}}},
     {"last_record", IntToStr(RecordsInFile), true, {{LastRecord, 4}}},
     {"past_the_last_of_a_whole_file_reads_the_last", ToTheEnd, false, {{LastRecord, 4}}},
     // The two extra bytes come, and the read for the other two finds the end.

@@ -42,7 +42,7 @@ std::string TemporaryFolder::PathOf(std::string_view name) const
 
 std::string TemporaryFolder::WriteFile(std::string_view name, std::string_view bytes, mode_t mode) const
 {
-    const std::string path = PathOf(name);
+    std::string path = PathOf(name);
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0)
         ThrowSystemError("create " + path);
@@ -74,7 +74,7 @@ std::optional<std::string> TemporaryFolder::WriteSparseFile(std::string_view nam
                 == static_cast<ssize_t>(piece.bytes.size());
     }
     struct stat status {};
-    made = made && ::fstat(descriptor, &status) == 0 && status.st_blocks * 512 <= 16 * 1024 * 1024;
+    made = made && ::fstat(descriptor, &status) == 0 && status.st_blocks * 512 <= blkcnt_t{16} * 1024 * 1024;
     ::close(descriptor);
     if (!made)
         ::unlink(path.c_str());

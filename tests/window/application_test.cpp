@@ -10,16 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <chrono>
 #include <functional>
 #include <stdexcept>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -37,51 +32,6 @@ int RunUntil(const std::function<void()>& press)
     giveUp.start(10s);
     return Application()->Run();
 }
-
-// A Wayland compositor as a client first meets it: a socket in the runtime folder that takes
-// connections.
-class ListeningSocket {
-public:
-    explicit ListeningSocket(const QString& path) : descriptor_(socket(AF_UNIX, SOCK_STREAM, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
-        if (bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-            || listen(descriptor_, 8) != 0)
-            qFatal("cannot listen on %s", name.constData());
-    }
-    ListeningSocket(const ListeningSocket&) = delete;
-    ListeningSocket& operator=(const ListeningSocket&) = delete;
-    ~ListeningSocket() { close(descriptor_); }
-
-private:
-    int descriptor_;
-};
-
-// Sets the environment variables a row names, an empty value unsetting one, and puts back what
-// was there.
-class Environment {
-public:
-    explicit Environment(const QMap<QByteArray, QByteArray>& values)
-    {
-        for (auto [name, value] : values.asKeyValueRange()) {
-            saved_.insert(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
-        }
-    }
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-    ~Environment()
-    {
-        for (const auto& [name, value] : saved_.asKeyValueRange())
-            value ? qputenv(name, *value) : qunsetenv(name);
-    }
-
-private:
-    QMap<QByteArray, std::optional<QByteArray>> saved_;
-};
 
 } // namespace
 
@@ -104,9 +54,6 @@ private slots:
     void failure_box_cancels_the_mouse_grab();
     void failure_box_fits_the_screen_and_keeps_its_text_whole_data();
     void failure_box_fits_the_screen_and_keeps_its_text_whole();
-
-    void display_is_reachable_where_the_platform_finds_one_data();
-    void display_is_reachable_where_the_platform_finds_one();
 
 private:
     TForm1* Form1 = nullptr;
@@ -270,56 +217,6 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
     QVERIFY(shown.isValidUtf16());
     QVERIFY2(shown == text || (shown.endsWith(u'…') && text.startsWith(shown.chopped(1))),
              qPrintable(shown.left(80)));
-}
-
-void ApplicationTest::display_is_reachable_where_the_platform_finds_one_data()
-{
-    using Values = QMap<QByteArray, QByteArray>;
-    QTest::addColumn<Values>("environment"); // with no DISPLAY that answers, in a runtime folder of the test's
-    QTest::addColumn<bool>("compositorListening"); // at WAYLAND_DISPLAY, or at the default name
-    QTest::addColumn<bool>("reachable");
-
-    QTest::newRow("nothing_to_open_on") << Values{} << false << false;
-    QTest::newRow("display_of_no_x_server") << Values{{"DISPLAY", ":4711"}} << false << false;
-    QTest::newRow("wayland_only_session")
-        << Values{{"WAYLAND_DISPLAY", "wayland-test"}} << true << true;
-    QTest::newRow("wayland_display_where_no_compositor_listens")
-        << Values{{"WAYLAND_DISPLAY", "wayland-test"}} << false << false;
-    QTest::newRow("wayland_session_type_finds_the_compositor_by_its_default_name")
-        << Values{{"XDG_SESSION_TYPE", "wayland"}} << true << true;
-    QTest::newRow("compositor_of_no_session_is_not_what_qt_opens_on")
-        << Values{{"XDG_SESSION_TYPE", "x11"}} << true << false;
-    QTest::newRow("platform_with_no_display") << Values{{"QT_QPA_PLATFORM", "offscreen"}} << false << true;
-    QTest::newRow("x_platform_named_without_x") << Values{{"QT_QPA_PLATFORM", "xcb"}} << false << false;
-    QTest::newRow("wayland_platform_named_with_options")
-        << Values{{"QT_QPA_PLATFORM", "wayland-egl:nodecorations"}, {"WAYLAND_DISPLAY", "wayland-test"}} << true << true;
-    QTest::newRow("wayland_platform_named_without_a_compositor")
-        << Values{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-test"}} << false << false;
-    QTest::newRow("fallback_after_a_platform_that_fails")
-        << Values{{"QT_QPA_PLATFORM", "xcb;offscreen"}} << false << true;
-    QTest::newRow("every_platform_named_fails")
-        << Values{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"WAYLAND_DISPLAY", "wayland-test"}} << false << false;
-}
-
-void ApplicationTest::display_is_reachable_where_the_platform_finds_one()
-{
-    using Values = QMap<QByteArray, QByteArray>;
-    QFETCH(Values, environment);
-    QFETCH(bool, compositorListening);
-    QFETCH(bool, reachable);
-
-    const QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
-    Values values{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_SESSION_TYPE", ""}, {"QT_QPA_PLATFORM", ""},
-                  {"WAYLAND_SOCKET", ""}, {"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())}};
-    for (const auto& [name, value] : environment.asKeyValueRange())
-        values[name] = value;
-    const Environment set(values);
-    std::optional<ListeningSocket> compositor;
-    if (compositorListening)
-        compositor.emplace(runtime.filePath(QString::fromUtf8(environment.value("WAYLAND_DISPLAY", "wayland-0"))));
-
-    QCOMPARE(TApplication::DisplayReachable(), reachable);
 }
 
 TAPPLICATION_TEST_MAIN(ApplicationTest)

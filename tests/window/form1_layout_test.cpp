@@ -240,8 +240,8 @@ void Form1LayoutTest::each_field_is_named_by_its_label()
 
 void Form1LayoutTest::layout_face_is_drawn_where_this_machine_has_it()
 {
-    // Our machines lack "MS Sans Serif", which every control names first; a bold face under its
-    // name stands in for a machine that has it.
+    // Our machines lack "MS Sans Serif", which the layout names first; a bold face under its name
+    // stands in for a machine that has it.
     const int face = QFontDatabase::addApplicationFontFromData(
         RenamedFace(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
                     QStringLiteral("MS Sans Serif")));

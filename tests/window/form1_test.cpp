@@ -186,7 +186,7 @@ void Form1Test::failed_request_shows_the_box_and_the_window_works_after()
     QFETCH(QString, count);
 
     const BeepCount beeps;
-    int leggiClicksUnderBox = -1;
+    qsizetype leggiClicksUnderBox = -1;
     const ModalBoxWatch boxes([&] {
         const QSignalSpy leggi(form_->Button1, &QPushButton::clicked);
         Click(form_->Button1);
