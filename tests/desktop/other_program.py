@@ -1,48 +1,38 @@
 """other_program, another desktop program that hands data to numeri: it holds the clipboard, offers
 a drag, or reads what the clipboard holds."""
 
-import select
 import subprocess
 
 from desktop.numeri_program import TIMEOUT
-from desktop.session import end_with_parent
-from desktop.x_tools import tool
+from desktop.x_tools import ToolWatch, tool
 
 
-class OtherProgram:
+class OtherProgram(ToolWatch):
     """other_program, holding the clipboard or offering a drag, until the block ends."""
 
     def __init__(self, session, *arguments):
-        self._process = subprocess.Popen(
-            [tool("other_program"), *map(str, arguments)],
-            env=session.env,
-            stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE,
-            text=True,
-            preexec_fn=end_with_parent,
-        )
+        self.command = ("other_program", *map(str, arguments))
+        self.env = session.env
 
-    def __enter__(self):
-        if self._process.stdout.readline().strip() != "ready":
-            raise AssertionError("other_program did not start")
-        return self
+    def wait_for_answers(self, count):
+        """Waits until the drop's target has answered `count` of the places the drag reported to it;
+        returns the answers, "accept" or "refuse" each."""
+        self._read_until(lambda: len(self._answers()) >= count, f"{count} answers from the drop's target", TIMEOUT)
+        return self._answers()
 
     def outcome(self):
         """What the drag's source heard of the drop: "copy", "move", "link" or "ignore"."""
-        ready, _, _ = select.select([self._process.stdout], [], [], TIMEOUT)
-        if not ready:
-            raise AssertionError("the drag did not end")
-        return self._process.stdout.readline().strip()
+        self._read_until(lambda: self._dropped(), "the drag to end", TIMEOUT)
+        return self._dropped()[0]
 
-    def __exit__(self, *exception):
-        if self._process.poll() is None:
-            self._process.stdin.close()
-            try:
-                self._process.wait(TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
-        self._process.stdout.close()
+    def seen(self, lines):
+        pass
+
+    def _answers(self):
+        return [line.split()[1] for line in self._lines if line.startswith("answer ")]
+
+    def _dropped(self):
+        return [line.split()[1] for line in self._lines if line.startswith("dropped ")]
 
 
 def clipboard_text(session):

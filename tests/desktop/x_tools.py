@@ -92,10 +92,11 @@ class ToolWatch:
     until its standard input closes (a context manager); a subclass reads the lines it printed."""
 
     command = ()
+    env = None  # this process's own environment
 
     def __enter__(self):
         self._process = subprocess.Popen(
-            [tool(self.command[0]), *self.command[1:]], stdin=subprocess.PIPE, stdout=subprocess.PIPE
+            [tool(self.command[0]), *self.command[1:]], env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE
         )
         self._lines = []
         self._unread = b""

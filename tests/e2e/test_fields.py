@@ -4,7 +4,6 @@ a position of any length pasted, and files dragged from another program."""
 
 import ctypes
 import os
-import time
 import unittest
 import urllib.parse
 
@@ -161,13 +160,13 @@ class FieldsTest(NumeriTestCase):
     def drag_onto(self, field, urls):
         """Drags the URLs from another program onto the field; returns what the source heard."""
         with OtherProgram(self.session, "drag", *SOURCE_PLACE, *urls) as source:
-            start_x, start_y = SOURCE_PLACE[0] + 40, SOURCE_PLACE[1] + 30
             x, y = centre(self.program.controls[field])
-            xdotool("mousemove", start_x, start_y, "mousedown", "1")
-            # The drag protocol answers each move: give each step its turn.
-            for step in range(1, 6):
-                xdotool("mousemove", start_x + (x - start_x) * step // 5, start_y + (y - start_y) * step // 5)
-                time.sleep(0.1)
+            xdotool("mousemove", SOURCE_PLACE[0] + 40, SOURCE_PLACE[1] + 30, "mousedown", "1")
+            # The drag reports each place the pointer moves to, and the field answers each in turn:
+            # the second answer is to a place on the field, and the drop lands where it was.
+            for answers, step in ((1, 0), (2, 1)):
+                xdotool("mousemove", x + step, y)
+                source.wait_for_answers(answers)
             xdotool("mouseup", "1")
             outcome = source.outcome()
             self.program.settle()
