@@ -21,6 +21,7 @@ struct NamedCode {
 
 TEST(FailureCode, EachNamedCodeHasItsOwnText)
 {
+    // clang-format off
     const NamedCode rows[] = {
         {TFailureCode::FileNotFound, 2, "File not found"},
         {TFailureCode::InvalidFilename, 3, "Invalid filename"},
@@ -30,6 +31,7 @@ TEST(FailureCode, EachNamedCodeHasItsOwnText)
         {TFailureCode::DiskFull, 101, "Disk full"},
         {TFailureCode::InvalidNumericInput, 106, "Invalid numeric input"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         const EInOutError failure(row.code);
         EXPECT_EQ(failure.Message(), row.message) << "code " << row.number;
@@ -49,6 +51,7 @@ struct ErrnoFailure {
 // read as what they are.
 TEST(FailureCodeFromErrno, MapsTheSystemNumberToTheCodeAndMessage)
 {
+    // clang-format off
     const ErrnoFailure rows[] = {
         {"ENOENT", ENOENT, 2, "File not found"},
         {"ENOTDIR", ENOTDIR, 3, "Invalid filename"},
@@ -74,6 +77,7 @@ TEST(FailureCodeFromErrno, MapsTheSystemNumberToTheCodeAndMessage)
         {"zero", 0, 0, "I/O error 0"},
         {"negative", -1, -1, "I/O error -1"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         const EInOutError failure(TFailureCode::FromErrno(row.errorNumber));
         EXPECT_EQ(failure.ErrorCode(), row.code) << row.name;

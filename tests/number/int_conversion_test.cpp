@@ -38,6 +38,7 @@ TEST_P(StrToIntTable, AcceptsExactlyThePositionSyntax)
     }
 }
 
+// clang-format off
 const PositionText PositionTexts[] = {
     {"digits", "7", 7},
     {"leading_spaces", "  7", 7},
@@ -93,6 +94,7 @@ const PositionText PositionTexts[] = {
     {"no_break_space_is_rejected", "\u00A07", std::nullopt},
     {"fullwidth_digit_is_rejected", "\uFF17", std::nullopt},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(PositionText, StrToIntTable, testing::ValuesIn(PositionTexts),
                          [](const auto& info) { return std::string(info.param.name); });

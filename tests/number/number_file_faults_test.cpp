@@ -92,6 +92,7 @@ struct FailingCall {
 const std::string CountEvent = "count " + IntToStr(RecordsInFile);
 const std::string ToTheEnd = "$7FFFFFFF";
 
+// clang-format off
 const FailingCall FailingCalls[] = {
     {"open_on_a_read_only_medium", {SystemCall::Open, 1, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
     {"open_with_the_system_out_of_descriptors", {SystemCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
@@ -117,6 +118,7 @@ const FailingCall FailingCalls[] = {
      "EConvertError 'x' is not a valid integer value"},
     {"close_interrupted_has_still_closed", {SystemCall::Close, 1, EINTR}, "1", true, {}, ""},
 };
+// clang-format on
 
 class FailingCallTable : public NumberFileFaults, public testing::WithParamInterface<FailingCall> {};
 
@@ -186,6 +188,7 @@ struct Delivery {
     std::vector<std::size_t> byteLimits; // each read delivers at most the next of these, in turn
 };
 
+// clang-format off
 const Delivery Deliveries[] = {
     {"one_byte_at_a_time", {1}},
     {"two_bytes_at_a_time", {2}},
@@ -195,6 +198,7 @@ const Delivery Deliveries[] = {
     {"three_bytes_then_the_rest", {3, Whole}},
     {"whole_record_then_three_bytes", {Whole, 3}},
 };
+// clang-format on
 
 class ShortDeliveryTable : public NumberFileFaults, public testing::WithParamInterface<Delivery> {};
 
@@ -271,6 +275,7 @@ struct ReadsOfARequest {
 
 constexpr off_t LastRecord = 4 * (RecordsInFile - 1);
 
+// clang-format off
 const ReadsOfARequest RequestReads[] = {
     {"first_record", "1", true, {{0, 4}}},
     {"record_in_the_middle", "500", true, {{off_t{4} * 499, 4}}},
@@ -282,6 +287,7 @@ const ReadsOfARequest RequestReads[] = {
     {"position_zero_reads_nothing", "0", true, {}},
     {"negative_position_reads_nothing", "-1", true, {}},
 };
+// clang-format on
 
 class RequestReadTable : public NumberFileFaults, public testing::WithParamInterface<ReadsOfARequest> {};
 

@@ -34,6 +34,7 @@ TEST(NumberFileShapes, ReadsEveryRecordAndStopsExactlyAtTheEnd)
 {
     const std::vector<std::int32_t> ten = {1, -1, std::numeric_limits<std::int32_t>::min(), 779868, 0,
                                            std::numeric_limits<std::int32_t>::max(), 42, -42, 256, 65536};
+    // clang-format off
     const FileShape rows[] = {
         {"empty", "", 0, {}, false},
         {"one_record_of_one", std::string("\x01\x00\x00\x00", 4), 1, {1}, false},
@@ -44,6 +45,7 @@ TEST(NumberFileShapes, ReadsEveryRecordAndStopsExactlyAtTheEnd)
         {"ten_bytes", RecordBytes({7, 8}) + "\x09\x0A", 2, {7, 8}, true},
         {"forty_bytes", RecordBytes(ten), 10, ten, false},
     };
+    // clang-format on
     const TemporaryFolder folder;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -103,6 +105,7 @@ protected:
 TEST_F(NumberFileErrors, EachFileSystemRefusalHasItsMessage)
 {
     const std::string file = folder_.WriteFile("numbers", RecordBytes({1, 2}));
+    // clang-format off
     struct Refusal {
         const char* name;
         std::string path;
@@ -116,6 +119,7 @@ TEST_F(NumberFileErrors, EachFileSystemRefusalHasItsMessage)
         {"file_named_as_a_folder", file + "/", "EInOutError 3 Invalid filename"},
         {"directory", folder_.Path(), "EInOutError 5 File access denied"},
     };
+    // clang-format on
     const FileState before = StateOfFile(file);
     for (const auto& row : rows)
         EXPECT_EQ(FailureOfRequestOn(row.path), row.failure) << row.name;

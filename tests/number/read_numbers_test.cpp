@@ -48,6 +48,7 @@ TEST_P(ReadNumbersTable, ShowsCountThenResultThenBeepsAndLeavesTheFileAsItWas)
 
 const std::string NoFile; // an empty file
 
+// clang-format off
 const Request Requests[] = {
     {"first_record", TenRecords, "1", {"count 10", "result 11", "beep"}, ""},
     {"last_record_has_no_suffix", TenRecords, "10", {"count 10", "result -7", "beep"}, ""},
@@ -71,6 +72,7 @@ const Request Requests[] = {
     {"extra_bytes_fail_far_past_the_last_record", TenBytes, "50", {"count 2"},
      "EInOutError 100 Read beyond end of file"},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Request, ReadNumbersTable, testing::ValuesIn(Requests),
                          [](const auto& info) { return std::string(info.param.name); });

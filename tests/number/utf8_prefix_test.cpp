@@ -24,6 +24,7 @@ TEST(Utf8Prefix, TakesFiftyCharactersNeverHalfOfOneAndEachBrokenByteAsOne)
 {
     const std::string ascii48 = Repeated("a", 48);
     const std::string ascii49 = ascii48 + "a";
+    // clang-format off
     const PrefixCase rows[] = {
         {"empty", "", ""},
         {"shorter", "abc", "abc"},
@@ -48,6 +49,7 @@ TEST(Utf8Prefix, TakesFiftyCharactersNeverHalfOfOneAndEachBrokenByteAsOne)
         {"sequence_cut_short_by_the_end", ascii49 + "\xF0\x9F\x98", ascii49 + "\xF0"},
         {"well_formed_after_a_broken_byte", "\xFF" + ascii48 + "😀" + "tail", "\xFF" + ascii48 + "😀"},
     };
+    // clang-format on
     for (const auto& row : rows)
         EXPECT_EQ(Utf8Prefix(row.text, 50), row.expected) << row.name;
 }

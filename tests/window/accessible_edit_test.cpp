@@ -81,9 +81,11 @@ void AccessibleEditTest::characters_lie_where_the_field_draws_them_data()
     QTest::addColumn<bool>("fromTheEnd"); // the caret at the end, which scrolls a long text
 
     const QString longName = QString(u'n').repeated(46) + ".bin";
+    // clang-format off
     QTest::newRow("short_text_from_its_start") << "Edit2" << "10" << false;
     QTest::newRow("long_name_from_its_start") << "Edit1" << longName << false;
     QTest::newRow("long_name_scrolled_to_its_end") << "Edit1" << longName << true;
+    // clang-format on
 }
 
 void AccessibleEditTest::characters_lie_where_the_field_draws_them()

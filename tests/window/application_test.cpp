@@ -69,6 +69,7 @@ void ApplicationTest::title_comes_from_the_program_file_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
+    // clang-format off
     QTest::newRow("capitals_with_extension") << "/opt/NUMERI.EXE" << "Numeri";
     QTest::newRow("lower_case_stays") << "/usr/bin/numeri" << "numeri";
     QTest::newRow("cut_at_the_first_point") << "/usr/lib/Numeri.tar.gz" << "Numeri";
@@ -77,6 +78,7 @@ void ApplicationTest::title_comes_from_the_program_file_data()
     QTest::newRow("accented_capitals_lowered") << "/bin/PERCHÉ" << "Perché";
     QTest::newRow("no_folder") << "NUMERI" << "Numeri";
     QTest::newRow("name_that_starts_with_a_point") << "/bin/.numeri" << "";
+    // clang-format on
 }
 
 void ApplicationTest::title_comes_from_the_program_file()
@@ -117,6 +119,7 @@ void ApplicationTest::failure_leaving_a_click_handler_is_shown_with_one_point_ad
     QTest::addColumn<std::function<void()>>("toThrow");
     QTest::addColumn<QStringList>("boxTexts");
 
+    // clang-format off
     QTest::newRow("in_out_error") << std::function<void()>([] { throw EInOutError(TFailureCode::FileNotFound); })
                                   << QStringList{"File not found."};
     QTest::newRow("convert_error") << std::function<void()>([] { throw EConvertError("'x' is not a valid integer value"); })
@@ -128,6 +131,7 @@ void ApplicationTest::failure_leaving_a_click_handler_is_shown_with_one_point_ad
                                         << QStringList{"out of luck."};
     QTest::newRow("thrown_non_exception") << std::function<void()>([] { throw 42; })
                                           << QStringList{"Unexpected failure."};
+    // clang-format on
 }
 
 void ApplicationTest::failure_leaving_a_click_handler_is_shown_with_one_point_added()
@@ -173,11 +177,13 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole_data(
     QString words;
     for (int i = 0; words.size() < 32767; ++i)
         words += QString::number(i * 7919 % 100003, 36) + u' ';
+    // clang-format off
     QTest::newRow("short") << "File not found";
     QTest::newRow("words_that_wrap_into_more_lines_than_the_screen_holds") << words;
     QTest::newRow("one_word_wider_than_the_screen") << QString(100000, u'x');
     // Where the text is cut, a pair of surrogates is never cut in two.
     QTest::newRow("emoji_all_through") << QStringLiteral("😀 ").repeated(20000);
+    // clang-format on
 }
 
 void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()

@@ -77,6 +77,7 @@ void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one_data()
     QTest::addColumn<bool>("compositorListening"); // at WAYLAND_DISPLAY, or at the default name
     QTest::addColumn<bool>("reachable");
 
+    // clang-format off
     QTest::newRow("nothing_to_open_on") << Values{} << false << false;
     QTest::newRow("display_of_no_x_server") << Values{{"DISPLAY", ":4711"}} << false << false;
     QTest::newRow("wayland_only_session")
@@ -97,6 +98,7 @@ void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one_data()
         << Values{{"QT_QPA_PLATFORM", "xcb;offscreen"}} << false << true;
     QTest::newRow("every_platform_named_fails")
         << Values{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"WAYLAND_DISPLAY", "wayland-test"}} << false << false;
+    // clang-format on
 }
 
 void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one()

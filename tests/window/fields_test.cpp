@@ -29,6 +29,7 @@ namespace {
 using Arrival = std::function<void(QLineEdit*, const QString&)>;
 
 // Each way a text reaches a field, as Qt delivers it there.
+// clang-format off
 const std::pair<const char*, Arrival> Arrivals[] = {
     {"typed", [](QLineEdit* field, const QString& text) {
          // A key brings one character, both halves of a pair in one event.
@@ -65,6 +66,7 @@ const std::pair<const char*, Arrival> Arrivals[] = {
          QAccessible::queryAccessibleInterface(field)->setText(QAccessible::Value, text);
      }},
 };
+// clang-format on
 
 QString Repeated(const QString& piece, int times)
 {
@@ -148,6 +150,7 @@ void FieldsTest::file_name_field_holds_50_characters_never_half_of_one_data()
     QTest::addColumn<QString>("kept");
 
     const QString letters49 = Repeated("a", 49);
+    // clang-format off
     const struct {
         const char* name;
         QString text;
@@ -159,6 +162,7 @@ void FieldsTest::file_name_field_holds_50_characters_never_half_of_one_data()
         {"emoji_as_the_fifty_first_character", letters49 + "b" + Emoji, letters49 + "b"},
         {"sixty_emoji", Repeated(Emoji, 60), Repeated(Emoji, 50)},
     };
+    // clang-format on
     for (const auto& [way, arrive] : Arrivals)
         for (const auto& text : texts)
             QTest::addRow("%s_%s", way, text.name) << arrive << text.text << text.kept;
@@ -211,6 +215,7 @@ void FieldsTest::every_field_keeps_only_the_first_line_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("kept");
 
+    // clang-format off
     const struct {
         const char* name;
         QString text;
@@ -223,6 +228,7 @@ void FieldsTest::every_field_keeps_only_the_first_line_data()
         {"unicode_line_separator", QStringLiteral("12\u202834"), "12"},
         {"first_line_empty", "\nten.bin", ""},
     };
+    // clang-format on
     for (const char* field : {"Edit1", "Edit2", "Edit3", "Edit4"})
         for (const auto& [way, arrive] : Arrivals) {
             if (QByteArrayView(way) == "typed")
@@ -254,11 +260,13 @@ void FieldsTest::pasted_into_the_middle_what_fits_of_its_first_line_goes_in_at_t
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("after");
 
+    // clang-format off
     QTest::newRow("first_line_between_old_characters") << "Edit4" << "12" << 1 << "3\n4" << "132";
     QTest::newRow("what_fits_of_the_fifty_between_old_characters")
         << "Edit1" << Repeated("a", 48) << 10 << Emoji + Emoji + Emoji
         << Repeated("a", 10) + Emoji + Emoji + Repeated("a", 38);
     QTest::newRow("nothing_goes_into_a_full_field") << "Edit1" << Repeated("a", 50) << 0 << "b" << Repeated("a", 50);
+    // clang-format on
 }
 
 void FieldsTest::pasted_into_the_middle_what_fits_of_its_first_line_goes_in_at_the_caret()
@@ -288,6 +296,7 @@ void FieldsTest::dropped_local_file_gives_its_path_and_is_copied_never_moved_dat
     QTest::addColumn<QByteArray>("fileName"); // the name the field then gives the request
 
     const QUrl file = QUrl::fromLocalFile("/tmp/ten.bin");
+    // clang-format off
     QTest::newRow("local_file_replaces_the_text")
         << "Edit1" << QList<QUrl>{file} << true << "/tmp/ten.bin" << QByteArray("/tmp/ten.bin");
     QTest::newRow("escaped_name_is_decoded")
@@ -313,6 +322,7 @@ void FieldsTest::dropped_local_file_gives_its_path_and_is_copied_never_moved_dat
                                  << QByteArray("old");
     QTest::newRow("web_link") << "Edit1" << QList<QUrl>{QUrl("https://example.org/ten.bin")} << false << "old"
                               << QByteArray("old");
+    // clang-format on
 }
 
 void FieldsTest::dropped_local_file_gives_its_path_and_is_copied_never_moved()

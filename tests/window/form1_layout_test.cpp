@@ -90,6 +90,7 @@ void Form1LayoutTest::controls_data()
     QTest::addColumn<Qt::CursorShape>("cursor"); // the default: the kind's own shape
 
     const QColor styles;
+    // clang-format off
     QTest::newRow("Label7") << "QLabel" << QRect(120, 0, 167, 24) << "VELDRANO" << clLime << clBlack << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Label8") << "QLabel" << QRect(104, 24, 295, 24) << "Legge da File di numeri casuali" << clYellow << clNavy << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Label1") << "QLabel" << QRect(24, 64, 143, 24) << "File da leggere" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
@@ -102,6 +103,7 @@ void Form1LayoutTest::controls_data()
     QTest::newRow("Label3") << "QLabel" << QRect(0, 200, 127, 24) << "Numero letto:" << clAqua << clRed << 19 << false << Qt::ArrowCursor;
     QTest::newRow("Edit3") << "TEdit" << QRect(128, 192, 177, 32) << "" << styles << clRed << 19 << false << Qt::IBeamCursor;
     QTest::newRow("Button2") << "TButton" << QRect(0, 240, 73, 25) << "<-- Esci" << styles << clBlack << 16 << false << Qt::BitmapCursor;
+    // clang-format on
 }
 
 void Form1LayoutTest::controls()
@@ -228,12 +230,14 @@ void Form1LayoutTest::each_field_is_named_by_its_label()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // clang-format off
     const std::pair<QLineEdit*, QString> fields[] = {
         {form.Edit1, "File da leggere"},
         {form.Edit4, "Visualizza l'elemento N°"},
         {form.Edit2, "N° Numeri Casuali="},
         {form.Edit3, "Numero letto:"},
     };
+    // clang-format on
     for (const auto& [field, name] : fields)
         QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
 }

@@ -132,10 +132,12 @@ void Form1Test::click_on_leggi_shows_count_and_number_and_beeps_once_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("number");
 
+    // clang-format off
     QTest::newRow("first") << "" << "1" << "10" << "11";
     QTest::newRow("last_as_smallest_number") << "" << "10" << "10" << "-2147483648";
     QTest::newRow("beyond_the_end_adds_the_note") << "" << "11" << "10" << "-2147483648 (è l'ultimo)";
     QTest::newRow("name_with_accent_and_space") << WriteNumbers("più numeri.bin", {7, 8}) << "  2" << "2" << "8";
+    // clang-format on
 }
 
 void Form1Test::click_on_leggi_shows_count_and_number_and_beeps_once()
@@ -167,15 +169,19 @@ void Form1Test::failed_request_shows_the_box_and_the_window_works_after_data()
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("count"); // what Edit2 shows after the box
 
+    // clang-format off
     QTest::newRow("no_such_file") << "assente.bin" << "1" << "File not found." << "old";
     QTest::newRow("folder_missing") << "assente/numeri.bin" << "1" << "Invalid filename." << "old";
     QTest::newRow("empty_position_after_the_count") << "" << "" << "'' is not a valid integer value." << "10";
     QTest::newRow("position_with_trailing_space") << "" << "7 " << "'7 ' is not a valid integer value." << "10";
     QTest::newRow("position_looking_like_markup_is_shown_as_typed")
         << "" << "<b>7</b>" << "'<b>7</b>' is not a valid integer value." << "10";
+    // clang-format on
     const QString withNul = QStringLiteral("7") + QChar(u'\0') + QStringLiteral("8");
+    // clang-format off
     QTest::newRow("position_holding_a_nul_is_shown_whole")
         << "" << withNul << "'" + withNul + "' is not a valid integer value." << "10";
+    // clang-format on
 }
 
 void Form1Test::failed_request_shows_the_box_and_the_window_works_after()
@@ -258,9 +264,11 @@ void Form1Test::result_field_shows_its_text_from_the_start_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("shown");
 
+    // clang-format off
     QTest::newRow("count_of_a_1_GiB_file")
         << WriteSparse("grande.bin", 4 * qint64(268435458)) << "1" << "Edit2" << "268435458";
     QTest::newRow("smallest_number_beyond_the_end") << "" << "11" << "Edit3" << "-2147483648 (è l'ultimo)";
+    // clang-format on
 }
 
 void Form1Test::result_field_shows_its_text_from_the_start()
@@ -303,9 +311,11 @@ void Form1Test::busy_cursor_while_the_request_runs_and_none_after_data()
     QTest::addColumn<int>("boxes");
     QTest::addColumn<bool>("countShown");
 
+    // clang-format off
     QTest::newRow("success") << "" << "3" << 0 << true;
     QTest::newRow("failure_after_the_count") << "" << "x" << 1 << true;
     QTest::newRow("failure_at_the_open") << "assente.bin" << "1" << 1 << false;
+    // clang-format on
 }
 
 void Form1Test::busy_cursor_while_the_request_runs_and_none_after()
@@ -344,6 +354,7 @@ void Form1Test::keys_press_only_the_focused_button_data()
     QTest::addColumn<int>("leggiClicks");
     QTest::addColumn<int>("esciClicks");
 
+    // clang-format off
     const struct {
         const char* name;
         Qt::Key key;
@@ -356,13 +367,16 @@ void Form1Test::keys_press_only_the_focused_button_data()
         {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
         {"Ctrl_Return", Qt::Key_Return, Qt::ControlModifier, false},
     };
+    // clang-format on
     for (const QByteArray control : {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2"})
         for (const auto& [keyName, key, modifiers, pressesAFocusedButton] : keys) {
             if (control.startsWith("Edit") && key == Qt::Key_Space)
                 continue; // in a field a space is text
+            // clang-format off
             QTest::newRow(control + '_' + keyName)
                 << QString::fromLatin1(control) << int(key) << modifiers
                 << int(pressesAFocusedButton && control == "Button1") << int(pressesAFocusedButton && control == "Button2");
+            // clang-format on
         }
 }
 
