@@ -10,8 +10,9 @@ int main(int /*argc*/, char* argv[])
 {
     ReserveStandardInput();
     if (!DisplayReachable()) {
-        std::fprintf(stderr, "%s: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is unset or cannot be reached)\n",
-                     program_invocation_short_name);
+        std::fprintf(
+            stderr, "%s: no display to open the window on (DISPLAY or WAYLAND_DISPLAY is unset or cannot be reached)\n",
+            program_invocation_short_name);
         return 1;
     }
     TApplication application(argv[0]);

@@ -47,7 +47,8 @@ std::chrono::steady_clock::time_point MapListener::WaitForWindowOf(pid_t process
         }
         // WNOWAIT leaves the ended child for its owner to collect.
         siginfo_t ended{};
-        if (waitid(P_PID, static_cast<id_t>(process), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == process)
+        if (waitid(P_PID, static_cast<id_t>(process), &ended, WEXITED | WNOHANG | WNOWAIT) == 0
+            && ended.si_pid == process)
             throw std::runtime_error("the program ended before it showed a window");
         if (std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error("the program showed no window in time");

@@ -25,7 +25,8 @@ void Request(const std::string& name, std::int64_t position)
 {
     const auto positionText = std::to_string(position);
     std::string result;
-    ReadNumbers(name, positionText, [](const std::string&) {}, [&](const std::string& text) { result = text; });
+    ReadNumbers(
+        name, positionText, [](const std::string&) {}, [&](const std::string& text) { result = text; });
     benchmark::DoNotOptimize(result);
 }
 
@@ -85,7 +86,7 @@ int main(int argumentCount, char** arguments)
             for (const std::int64_t position : {std::int64_t{1}, count / 2, count, count + 1}) {
                 for (const Kind& kind : Kinds) {
                     const std::string benchmarkName = std::string(kind.name) + (evicted ? "/evicted/" : "/warm/") + name
-                        + "/" + std::to_string(position);
+                                                      + "/" + std::to_string(position);
                     benchmark::RegisterBenchmark(benchmarkName.c_str(), Run, kind.read, name, position, evicted)
                         ->UseManualTime()
                         ->Unit(benchmark::kMicrosecond);

@@ -21,8 +21,9 @@ int main(int argumentCount, char** arguments)
     const char* const* request = arguments + (printPeakMemory ? 2 : 1);
     try {
         // The core's beep is silent until a window installs one, as wanted here.
-        ReadNumbers(request[0], request[1], [](const std::string& text) { std::printf("%s\n", text.c_str()); },
-                    [](const std::string& text) { std::printf("%s\n", text.c_str()); });
+        ReadNumbers(
+            request[0], request[1], [](const std::string& text) { std::printf("%s\n", text.c_str()); },
+            [](const std::string& text) { std::printf("%s\n", text.c_str()); });
         if (printPeakMemory)
             std::printf("%ld\n", StatusKibibytes("self", "VmHWM"));
         return 0;

@@ -40,8 +40,8 @@ pid_t StartProgram(const std::vector<std::string>& arguments, const std::vector<
     auto argumentPointers = NullTerminated(arguments);
     auto environmentPointers = NullTerminated(environment);
     pid_t child = 0;
-    const int error = posix_spawnp(&child, arguments.at(0).c_str(), &actions, nullptr,
-                                  argumentPointers.data(), environmentPointers.data());
+    const int error = posix_spawnp(&child, arguments.at(0).c_str(), &actions, nullptr, argumentPointers.data(),
+                                   environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         throw std::system_error(error, std::generic_category(), "cannot start " + arguments.at(0));

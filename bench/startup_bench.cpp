@@ -4,9 +4,9 @@
 // window's mapping, hence this program. It prints every sample as JSON; the runner turns them into
 // its table.
 
-#include "start_program.h"
 #include "map_listener.h"
 #include "process_status.h"
+#include "start_program.h"
 
 #include <signal.h>
 

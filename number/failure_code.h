@@ -11,9 +11,9 @@ public:
     static const TFailureCode FileNotFound;
     static const TFailureCode InvalidFilename; // a bad path, or a folder that does not exist
     static const TFailureCode TooManyOpenFiles;
-    static const TFailureCode FileAccessDenied; // among others, a file that may not be written
+    static const TFailureCode FileAccessDenied;    // among others, a file that may not be written
     static const TFailureCode ReadBeyondEndOfFile; // a read that delivered less than a whole record
-    static const TFailureCode DiskFull; // belongs to writing: no read gives it
+    static const TFailureCode DiskFull;            // belongs to writing: no read gives it
     static const TFailureCode InvalidNumericInput; // belongs to text input: no read gives it
 
     // The code a system error number stands for; a number with no named code stays as it is.

@@ -17,7 +17,7 @@ bool IsDecimalDigit(char character)
 bool IsHexDigit(char character)
 {
     return IsDecimalDigit(character) || (character >= 'a' && character <= 'f')
-        || (character >= 'A' && character <= 'F');
+           || (character >= 'A' && character <= 'F');
 }
 
 bool IsDigitRun(std::string_view digits, bool (*isDigit)(char))

@@ -15,8 +15,8 @@ constexpr std::string_view BeyondLastRecordSuffix = " (è l'ultimo)";
 
 } // namespace
 
-void ReadNumbers(std::string_view fileNameText, std::string_view positionText,
-                 const TTextSetter& setCountText, const TTextSetter& setResultText)
+void ReadNumbers(std::string_view fileNameText, std::string_view positionText, const TTextSetter& setCountText,
+                 const TTextSetter& setResultText)
 {
     TNumberFile file; // closed by its destructor on every failure from here on
     file.Open(std::string(Utf8Prefix(fileNameText, FileNameCharacters)));

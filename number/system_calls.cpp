@@ -19,9 +19,8 @@ TSystemCalls RealSystemCalls()
     return {
         .openFile = [](const char* path, int flags) { return ::open(path, flags); },
         .pathStatus = [](const char* path, struct stat* status) { return ::stat(path, status); },
-        .readAt = [](int descriptor, void* buffer, std::size_t size, off_t offset) {
-            return ::pread(descriptor, buffer, size, offset);
-        },
+        .readAt = [](int descriptor, void* buffer, std::size_t size,
+                     off_t offset) { return ::pread(descriptor, buffer, size, offset); },
         .fileStatus = [](int descriptor, struct stat* status) { return ::fstat(descriptor, status); },
         .setLock = [](int descriptor, struct flock* lock) { return ::fcntl(descriptor, F_OFD_SETLK, lock); },
         .closeFile = [](int descriptor) { return ::close(descriptor); },

@@ -11,12 +11,12 @@
 // faults a real file system will not produce on demand: EIO in the middle of a file, EINTR, reads
 // that stop short. Each behaves as the call it wraps: on failure it returns -1 and sets errno.
 struct TSystemCalls {
-    std::function<int(const char* path, int flags)> openFile;                                // open
-    std::function<int(const char* path, struct stat* status)> pathStatus;                   // stat
+    std::function<int(const char* path, int flags)> openFile;                                    // open
+    std::function<int(const char* path, struct stat* status)> pathStatus;                        // stat
     std::function<ssize_t(int descriptor, void* buffer, std::size_t size, off_t offset)> readAt; // pread
-    std::function<int(int descriptor, struct stat* status)> fileStatus;                     // fstat
-    std::function<int(int descriptor, struct flock* lock)> setLock; // fcntl F_OFD_SETLK
-    std::function<int(int descriptor)> closeFile;                                            // close
+    std::function<int(int descriptor, struct stat* status)> fileStatus;                          // fstat
+    std::function<int(int descriptor, struct flock* lock)> setLock;                              // fcntl F_OFD_SETLK
+    std::function<int(int descriptor)> closeFile;                                                // close
 };
 
 // The calls in use: the system's own unless SetSystemCalls replaced them.

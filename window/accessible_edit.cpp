@@ -110,7 +110,7 @@ public:
         const QRect caret = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const QFontMetrics metrics(Field()->font());
         const int left = caret.center().x() + metrics.horizontalAdvance(shown.first(offset))
-            - metrics.horizontalAdvance(shown.first(Field()->cursorPosition()));
+                         - metrics.horizontalAdvance(shown.first(Field()->cursorPosition()));
         const QRect character(left, caret.top(), metrics.horizontalAdvance(shown.sliced(offset, 1)), caret.height());
         return character.translated(Field()->mapToGlobal(QPoint(0, 0)));
     }

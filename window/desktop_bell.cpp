@@ -28,7 +28,8 @@ struct EventSoundSetting {
     {
         EventSoundSetting setting;
         QLibrary gio(QStringLiteral("gio-2.0"), 0);
-        const auto defaultSource = Resolve<decltype(g_settings_schema_source_get_default)>(gio, "g_settings_schema_source_get_default");
+        const auto defaultSource =
+            Resolve<decltype(g_settings_schema_source_get_default)>(gio, "g_settings_schema_source_get_default");
         const auto lookup = Resolve<decltype(g_settings_schema_source_lookup)>(gio, "g_settings_schema_source_lookup");
         const auto open = Resolve<decltype(g_settings_new_full)>(gio, "g_settings_new_full");
         const auto unrefSchema = Resolve<decltype(g_settings_schema_unref)>(gio, "g_settings_schema_unref");
@@ -78,11 +79,8 @@ public:
             return;
         // "bell-window-system" falls back to the theme's "bell" where a theme has no window bell,
         // and a theme without either to the freedesktop theme.
-        play_(context_, 0,
-              CA_PROP_EVENT_ID, "bell-window-system",
-              CA_PROP_EVENT_DESCRIPTION, "Read done",
-              CA_PROP_CANBERRA_XDG_THEME_NAME, setting_->themeName.constData(),
-              nullptr);
+        play_(context_, 0, CA_PROP_EVENT_ID, "bell-window-system", CA_PROP_EVENT_DESCRIPTION, "Read done",
+              CA_PROP_CANBERRA_XDG_THEME_NAME, setting_->themeName.constData(), nullptr);
     }
 
 private:
@@ -104,11 +102,8 @@ private:
         // The sound server lists the stream under the program's name and icon, as the desktop does.
         const QByteArray name = QGuiApplication::applicationName().toUtf8();
         const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
-        changeProps_(context_,
-                     CA_PROP_APPLICATION_NAME, name.constData(),
-                     CA_PROP_APPLICATION_ID, id.constData(),
-                     CA_PROP_APPLICATION_ICON_NAME, id.constData(),
-                     nullptr);
+        changeProps_(context_, CA_PROP_APPLICATION_NAME, name.constData(), CA_PROP_APPLICATION_ID, id.constData(),
+                     CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
         if (open_(context_) != CA_SUCCESS) {
             // No sound server now; the next ring tries again, as the session may have started one.
             destroy_(context_);

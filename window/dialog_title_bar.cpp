@@ -101,8 +101,8 @@ void TDialogTitleBar::paintEvent(QPaintEvent* /*event*/)
         painter.fillRect(close, palette().color(QPalette::Mid));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
-    const QRectF cross = QRectF(close).adjusted(close.width() / 4.0, close.height() / 4.0, -close.width() / 4.0,
-                                                -close.height() / 4.0);
+    const QRectF cross =
+        QRectF(close).adjusted(close.width() / 4.0, close.height() / 4.0, -close.width() / 4.0, -close.height() / 4.0);
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.bottomLeft(), cross.topRight());
 }

@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>

@@ -50,8 +50,8 @@ public:
 
     xcb_atom_t Atom(const char* name) const
     {
-        const auto reply = Owned(xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
+        const auto reply = Owned(
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
         return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 

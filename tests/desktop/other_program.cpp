@@ -18,12 +18,12 @@
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QUrl>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 #include <unistd.h>
 #include <xcb/xcb.h>

@@ -52,8 +52,7 @@ bool HandlePendingEvents(Listener& listener, long token)
             if (xkb.xkb_type == XkbBellNotify)
                 ++listener.bells;
         } else if (event.type == ClientMessage && event.xclient.message_type == listener.protocols
-                   && static_cast<Atom>(event.xclient.data.l[0]) == listener.ping
-                   && event.xclient.data.l[1] == token) {
+                   && static_cast<Atom>(event.xclient.data.l[0]) == listener.ping && event.xclient.data.l[1] == token) {
             echoed = true;
         }
     }

@@ -73,8 +73,7 @@ void CoverWithGlyph(Display* display, Window root, int x, int y, unsigned glyph)
     const Window cover = XCreateWindow(display, root, x, y, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                                        CWOverrideRedirect | CWCursor | CWEventMask, &attributes);
     XMapRaised(display, cover);
-    for (XEvent event; XWindowEvent(display, cover, StructureNotifyMask, &event), event.type != MapNotify;) {
-    }
+    for (XEvent event; XWindowEvent(display, cover, StructureNotifyMask, &event), event.type != MapNotify;) {}
 }
 
 } // namespace

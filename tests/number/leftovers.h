@@ -21,7 +21,7 @@ struct FileState {
     bool operator==(const FileState& other) const
     {
         return bytes == other.bytes && modified.tv_sec == other.modified.tv_sec
-            && modified.tv_nsec == other.modified.tv_nsec;
+               && modified.tv_nsec == other.modified.tv_nsec;
     }
 };
 

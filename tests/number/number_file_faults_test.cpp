@@ -63,7 +63,9 @@ TSystemCalls WithFault(const Fault& fault)
         return true;
     };
     TSystemCalls faulty = real;
-    faulty.openFile = [=](const char* path, int flags) { return failsNow(SystemCall::Open) ? -1 : real.openFile(path, flags); };
+    faulty.openFile = [=](const char* path, int flags) {
+        return failsNow(SystemCall::Open) ? -1 : real.openFile(path, flags);
+    };
     faulty.setLock = [=](int descriptor, struct flock* lock) {
         return failsNow(SystemCall::Lock) ? -1 : real.setLock(descriptor, lock);
     };
@@ -162,7 +164,9 @@ TEST_F(NumberFileFaults, InterruptedCallsAreRetried)
         return true;
     };
     TSystemCalls interrupting = real;
-    interrupting.openFile = [=](const char* path, int flags) { return interrupted() ? -1 : real.openFile(path, flags); };
+    interrupting.openFile = [=](const char* path, int flags) {
+        return interrupted() ? -1 : real.openFile(path, flags);
+    };
     interrupting.setLock = [=](int descriptor, struct flock* lock) {
         return interrupted() ? -1 : real.setLock(descriptor, lock);
     };

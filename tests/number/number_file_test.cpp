@@ -32,8 +32,10 @@ struct FileShape {
 
 TEST(NumberFileShapes, ReadsEveryRecordAndStopsExactlyAtTheEnd)
 {
-    const std::vector<std::int32_t> ten = {1, -1, std::numeric_limits<std::int32_t>::min(), 779868, 0,
-                                           std::numeric_limits<std::int32_t>::max(), 42, -42, 256, 65536};
+    const std::vector<std::int32_t> ten = {1,      -1,  std::numeric_limits<std::int32_t>::min(),
+                                           779868, 0,   std::numeric_limits<std::int32_t>::max(),
+                                           42,     -42, 256,
+                                           65536};
     // clang-format off
     const FileShape rows[] = {
         {"empty", "", 0, {}, false},
@@ -160,8 +162,7 @@ TEST_F(NumberFileErrors, FullDescriptorTableIsTooManyOpenFiles)
         limit.rlim_cur = std::min<rlim_t>(64, limit.rlim_max);
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return std::string("setrlimit failed");
-        while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
-        }
+        while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {}
         if (errno != EMFILE)
             return std::string("the descriptor table did not fill up");
         return Describe(RunRequest(path, "1"));

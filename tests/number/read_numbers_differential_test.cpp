@@ -116,8 +116,9 @@ std::vector<FileShape> Shapes()
     }
     // Past 4 GiB, where 32-bit lengths or offsets would wrap: distinct records at the start and on
     // either side of byte 4 Gi, so that one read from the wrong place shows.
-    const std::vector<Piece> marks = {{0, RecordBytes({-559038737})},
-                                      {FourGibibytes - 8, RecordBytes({11, -22, 33, std::numeric_limits<std::int32_t>::min()})}};
+    const std::vector<Piece> marks = {
+        {0, RecordBytes({-559038737})},
+        {FourGibibytes - 8, RecordBytes({11, -22, 33, std::numeric_limits<std::int32_t>::min()})}};
     shapes.push_back({"sparse_4GiB_and_8_bytes", FourGibibytes + 8, marks});
     auto withExtraBytes = marks;
     withExtraBytes.push_back({FourGibibytes + 8, "\x01\x02\x03"});
@@ -129,13 +130,15 @@ std::vector<FileShape> Shapes()
 // side of byte 4 Gi and the 32-bit limits.
 std::vector<std::int32_t> PositionsAround(std::uint64_t count)
 {
-    const std::int64_t edges[] = {std::numeric_limits<std::int32_t>::min(), 0, 1, static_cast<std::int64_t>(count),
-                                  std::int64_t{1} << 30, std::numeric_limits<std::int32_t>::max()};
+    const std::int64_t edges[] = {
+        std::numeric_limits<std::int32_t>::min(), 0, 1, static_cast<std::int64_t>(count), std::int64_t{1} << 30,
+        std::numeric_limits<std::int32_t>::max()};
     std::set<std::int32_t> positions;
     for (const std::int64_t edge : edges) {
         for (std::int64_t step = -1; step <= 1; ++step) {
             const std::int64_t position = edge + step;
-            if (position >= std::numeric_limits<std::int32_t>::min() && position <= std::numeric_limits<std::int32_t>::max())
+            if (position >= std::numeric_limits<std::int32_t>::min()
+                && position <= std::numeric_limits<std::int32_t>::max())
                 positions.insert(static_cast<std::int32_t>(position));
         }
     }

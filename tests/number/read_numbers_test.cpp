@@ -15,8 +15,8 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-const std::string TenRecords = RecordBytes(
-    {11, -1, std::numeric_limits<std::int32_t>::min(), 779868, 0, std::numeric_limits<std::int32_t>::max(), 3, -42, 256, -7});
+const std::string TenRecords = RecordBytes({11, -1, std::numeric_limits<std::int32_t>::min(), 779868, 0,
+                                            std::numeric_limits<std::int32_t>::max(), 3, -42, 256, -7});
 const std::string TenBytes = RecordBytes({11, -1}) + "\x01\x02";
 
 struct Request {

@@ -68,8 +68,7 @@ ChildOutcome RunInChild(const std::function<std::string()>& body)
     ChildOutcome outcome{false, -1, ReadAll(channel[0])};
     ::close(channel[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     outcome.exitedNormally = WIFEXITED(status);
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;

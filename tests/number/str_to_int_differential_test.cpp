@@ -108,10 +108,7 @@ private:
         return static_cast<int>(std::uniform_int_distribution<std::size_t>(lowest, highest)(random_));
     }
 
-    const std::string& Pick(const std::vector<std::string>& choices)
-    {
-        return choices[Between(0, choices.size() - 1)];
-    }
+    const std::string& Pick(const std::vector<std::string>& choices) { return choices[Between(0, choices.size() - 1)]; }
 
     std::mt19937_64 random_{20261218};
 };
@@ -121,8 +118,8 @@ private:
 std::vector<std::string> BoundaryTexts()
 {
     std::vector<std::int64_t> values;
-    for (const std::int64_t edge : {0LL, 2147483647LL, -2147483648LL, 4294967295LL, 4294967296LL, 1000000000LL,
-                                    10000000000LL, 68719476735LL}) {
+    for (const std::int64_t edge :
+         {0LL, 2147483647LL, -2147483648LL, 4294967295LL, 4294967296LL, 1000000000LL, 10000000000LL, 68719476735LL}) {
         for (std::int64_t step = -2; step <= 2; ++step) {
             values.push_back(edge + step);
             values.push_back(-(edge + step));

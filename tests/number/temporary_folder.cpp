@@ -70,8 +70,8 @@ std::optional<std::string> TemporaryFolder::WriteSparseFile(std::string_view nam
     bool made = ::ftruncate(descriptor, static_cast<off_t>(length)) == 0;
     for (const auto& piece : pieces) {
         made = made
-            && ::pwrite(descriptor, piece.bytes.data(), piece.bytes.size(), static_cast<off_t>(piece.offset))
-                == static_cast<ssize_t>(piece.bytes.size());
+               && ::pwrite(descriptor, piece.bytes.data(), piece.bytes.size(), static_cast<off_t>(piece.offset))
+                      == static_cast<ssize_t>(piece.bytes.size());
     }
     struct stat status {};
     made = made && ::fstat(descriptor, &status) == 0 && status.st_blocks * 512 <= blkcnt_t{16} * 1024 * 1024;

@@ -212,8 +212,13 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
     Application()->HandleException(std::make_exception_ptr(Exception(message.toStdString())));
 
     QCOMPARE(boxes.Boxes().size(), 1);
-    const QString place = QStringLiteral("box %1,%2 %3x%4 on %5x%6").arg(area.x()).arg(area.y()).arg(area.width())
-                              .arg(area.height()).arg(room.width()).arg(room.height());
+    const QString place = QStringLiteral("box %1,%2 %3x%4 on %5x%6")
+                              .arg(area.x())
+                              .arg(area.y())
+                              .arg(area.width())
+                              .arg(area.height())
+                              .arg(room.width())
+                              .arg(room.height());
     QVERIFY2(area.width() <= room.width() && area.top() >= room.top() && area.bottom() <= room.bottom(),
              qPrintable(place));
     QVERIFY2(area.contains(ok) && room.contains(ok), qPrintable(place));
@@ -221,8 +226,7 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
     QCOMPARE(copied, text);
     const QString shown = boxes.Boxes().front().text;
     QVERIFY(shown.isValidUtf16());
-    QVERIFY2(shown == text || (shown.endsWith(u'…') && text.startsWith(shown.chopped(1))),
-             qPrintable(shown.left(80)));
+    QVERIFY2(shown == text || (shown.endsWith(u'…') && text.startsWith(shown.chopped(1))), qPrintable(shown.left(80)));
 }
 
 TAPPLICATION_TEST_MAIN(ApplicationTest)

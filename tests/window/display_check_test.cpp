@@ -73,7 +73,7 @@ private slots:
 void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one_data()
 {
     using Values = QMap<QByteArray, QByteArray>;
-    QTest::addColumn<Values>("environment"); // with no DISPLAY that answers, in a runtime folder of the test's
+    QTest::addColumn<Values>("environment");       // with no DISPLAY that answers, in a runtime folder of the test's
     QTest::addColumn<bool>("compositorListening"); // at WAYLAND_DISPLAY, or at the default name
     QTest::addColumn<bool>("reachable");
 
@@ -110,8 +110,9 @@ void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one()
 
     const QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
-    Values values{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_SESSION_TYPE", ""}, {"QT_QPA_PLATFORM", ""},
-                  {"WAYLAND_SOCKET", ""}, {"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())}};
+    Values values{{"DISPLAY", ""},          {"WAYLAND_DISPLAY", ""},
+                  {"XDG_SESSION_TYPE", ""}, {"QT_QPA_PLATFORM", ""},
+                  {"WAYLAND_SOCKET", ""},   {"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())}};
     for (const auto& [name, value] : environment.asKeyValueRange())
         values[name] = value;
     const Environment set(values);

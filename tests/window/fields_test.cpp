@@ -292,7 +292,7 @@ void FieldsTest::dropped_local_file_gives_its_path_and_is_copied_never_moved_dat
     QTest::addColumn<QString>("field");
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QString>("after"); // the field held "old" before
+    QTest::addColumn<QString>("after");       // the field held "old" before
     QTest::addColumn<QByteArray>("fileName"); // the name the field then gives the request
 
     const QUrl file = QUrl::fromLocalFile("/tmp/ten.bin");

@@ -1,7 +1,7 @@
 // The stored layout as the live window shows it: every control's kind, place, text, colours, font
 // and cursor, the tab order, and the window around them.
-#include "window/form1.h"
 #include "test_main.h"
+#include "window/form1.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -17,8 +17,8 @@
 
 namespace {
 
-const QColor clAqua(0, 255, 255), clLime(0, 255, 0), clYellow(255, 255, 0), clNavy(0, 0, 128),
-    clRed(255, 0, 0), clBlack(0, 0, 0);
+const QColor clAqua(0, 255, 255), clLime(0, 255, 0), clYellow(255, 255, 0), clNavy(0, 0, 128), clRed(255, 0, 0),
+    clBlack(0, 0, 0);
 
 // The colour a control paints at a point of its own, read from its rendering.
 QColor PaintedAt(QWidget* control, QPoint point)
@@ -169,8 +169,8 @@ void Form1LayoutTest::controls_are_created_in_the_stored_order()
     for (QObject* child : form.children())
         if (child->isWidgetType())
             created << child->objectName();
-    QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "Label7", "Label8", "Label4", "Edit1",
-                                   "Edit2", "Edit3", "Button2", "Button1", "Edit4"}));
+    QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "Label7", "Label8", "Label4", "Edit1", "Edit2",
+                                   "Edit3", "Button2", "Button1", "Edit4"}));
 }
 
 void Form1LayoutTest::tab_goes_round_the_fields_and_buttons_in_the_stored_order()
@@ -287,10 +287,10 @@ void Form1LayoutTest::icon_is_a_32_pixel_picture_in_16_colours()
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon, QImage(":/MAINICON").convertToFormat(QImage::Format_ARGB32));
     const QSet<QRgb> sixteenColours = {
-        qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255),
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
     };
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {

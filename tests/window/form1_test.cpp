@@ -1,10 +1,10 @@
 // Form1 at work: real clicks on "LEGGI" over a small number file, the error box of a failed
 // request, and the keys that must press nothing.
-#include "window/form1.h"
 #include "modal_box_watch.h"
 #include "number/message_beep.h"
 #include "test_main.h"
 #include "tests/common/record_bytes.h"
+#include "window/form1.h"
 
 #include <QClipboard>
 #include <QDir>
