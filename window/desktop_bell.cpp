@@ -79,8 +79,13 @@ public:
             return;
         // "bell-window-system" falls back to the theme's "bell" where a theme has no window bell,
         // and a theme without either to the freedesktop theme.
-        play_(context_, 0, CA_PROP_EVENT_ID, "bell-window-system", CA_PROP_EVENT_DESCRIPTION, "Read done",
-              CA_PROP_CANBERRA_XDG_THEME_NAME, setting_->themeName.constData(), nullptr);
+        // clang-format off
+        play_(context_, 0,
+              CA_PROP_EVENT_ID, "bell-window-system",
+              CA_PROP_EVENT_DESCRIPTION, "Read done",
+              CA_PROP_CANBERRA_XDG_THEME_NAME, setting_->themeName.constData(),
+              nullptr);
+        // clang-format on
     }
 
 private:
@@ -102,8 +107,13 @@ private:
         // The sound server lists the stream under the program's name and icon, as the desktop does.
         const QByteArray name = QGuiApplication::applicationName().toUtf8();
         const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
-        changeProps_(context_, CA_PROP_APPLICATION_NAME, name.constData(), CA_PROP_APPLICATION_ID, id.constData(),
-                     CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
+        // clang-format off
+        changeProps_(context_,
+                     CA_PROP_APPLICATION_NAME, name.constData(),
+                     CA_PROP_APPLICATION_ID, id.constData(),
+                     CA_PROP_APPLICATION_ICON_NAME, id.constData(),
+                     nullptr);
+        // clang-format on
         if (open_(context_) != CA_SUCCESS) {
             // No sound server now; the next ring tries again, as the session may have started one.
             destroy_(context_);
