@@ -6,12 +6,12 @@ PREFIX ?= /usr/local
 # The packages scripts/setup installs: `run` what builds and runs the program, `test` the tests' too.
 SETUP ?= run
 
-.PHONY: all setup configure build run screenshot test test-sanitized lint bench install package dist clean
+.PHONY: all setup configure build run screenshot test test-sanitized format lint bench install package dist clean
 
 all: build
 
 # These set up the test packages too, the .deb's tools among them, and build the tests.
-test screenshot lint package: SETUP = test
+test screenshot format lint package: SETUP = test
 
 setup:
 	@scripts/setup $(SETUP)
@@ -43,6 +43,12 @@ test: build
 test-sanitized:
 	@$(MAKE) --no-print-directory test BUILD_DIR=build-sanitized BUILD_TYPE=Debug \
 		CMAKE_FLAGS="-DNUMERI_WINDOW=OFF -DNUMERI_SANITIZE=address,undefined $(CMAKE_FLAGS)"
+
+# The C++ as .clang-format and the Python as pyproject.toml say, over every file git tracks; CI
+# fails on a file that is not.
+format: setup
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+	@black --quiet .
 
 # clang-tidy with the checks .clang-tidy names, over the program, its tests and its benchmarks, and
 # over their headers; any finding fails. The tests' sources need the headers that the build
