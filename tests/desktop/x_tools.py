@@ -211,6 +211,11 @@ class WindowSizesWatch(ToolWatch):
             self.shown.setdefault(int(window, 0), []).append((int(width), int(height)))
 
 
+def keyboard_window():
+    """The window that has the X server's keyboard focus, which keys typed now go to."""
+    return int(subprocess.run(["xdotool", "getwindowfocus"], check=True, capture_output=True, text=True).stdout)
+
+
 def close_window(window):
     subprocess.run([tool("x_close_window"), str(window)], check=True)
 

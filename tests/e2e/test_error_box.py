@@ -10,7 +10,7 @@ import unittest
 
 from desktop.numeri_program import Atspi, centre, has_state, wait_until
 from desktop.other_program import OtherProgram, clipboard_text
-from desktop.x_tools import xdotool
+from desktop.x_tools import keyboard_window, xdotool
 
 from number_files import write_number_file
 from numeri_test_case import NumeriTestCase
@@ -108,11 +108,19 @@ class ErrorBoxTest(NumeriTestCase):
         self.program.close_error_box(self.program.wait_for_error_box())
 
         def one_box():
-            # A window manager hands the keyboard over as each window comes and goes.
-            wait_until(lambda: self.program.focused_control() == "Button1", "LEGGI to have the keyboard")
+            # A window manager hands the keyboard over as each window comes and goes, after the
+            # program has already taken it as given.
+            wait_until(
+                lambda: keyboard_window() == int(self.program.x_window)
+                and has_state(self.program.controls["Button1"], Atspi.StateType.FOCUSED),
+                "LEGGI to have the keyboard",
+            )
             xdotool("key", "space")
             box = self.program.wait_for_error_box()
-            wait_until(lambda: has_state(box.accessible, Atspi.StateType.ACTIVE), "the box to have the keyboard")
+            wait_until(
+                lambda: keyboard_window() in map(int, self.program.x_windows_titled("numeri")),
+                "the box to have the keyboard",
+            )
             xdotool("key", "Return")
             wait_until(lambda: self.program.error_box() is None, "the box to close")
             return box.text
