@@ -128,7 +128,7 @@ class NumeriProgram:
     def _find_application(self):
         desktop = Atspi.get_desktop(0)
         for application in children(desktop):
-            if application is not None and application.get_process_id() == self.process.pid:
+            if application.get_process_id() == self.process.pid:
                 return application
         if self.process.poll() is not None:
             raise AssertionError(f"the program ended at start with code {self.process.returncode}:\n" + self.log())
@@ -161,6 +161,12 @@ class NumeriProgram:
         """The program's X windows on screen whose title is `title`, as xdotool finds them."""
         search = ["search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", f"^{title}$"]
         return subprocess.run(["xdotool", *search], capture_output=True, text=True).stdout.split()
+
+    def box_x_window(self, box):
+        """The X window of the box up, once the window manager shows it: the box can be on the
+        accessibility bus before that."""
+        (window,) = wait_until(lambda: self.x_windows_titled(box.title), "the box on the X display")
+        return int(window)
 
     # What a user sees.
 

@@ -56,9 +56,7 @@ class WaylandProgram(NumeriProgram):
     def _no_box_left(self):
         # Only the program's windows, not the box's parts: those leave the bus before the box does.
         try:
-            return not any(
-                window is not None and window.get_role() in BOX_ROLES for window in children(self.application)
-            )
+            return not any(window.get_role() in BOX_ROLES for window in children(self.application))
         except GLib.GError:
             return False
 

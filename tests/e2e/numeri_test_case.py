@@ -13,7 +13,7 @@ from desktop.x_tools import BellCounter
 
 ARTIFACTS_DIRECTORY = os.environ.get("NUMERI_E2E_ARTIFACTS", os.getcwd())
 # Before ctest's timeout ends a suite that hangs, the suite prints where each of its threads waits.
-HANG_REPORT_SECONDS = int(os.environ.get("NUMERI_E2E_TIMEOUT", "300")) - 10
+faulthandler.dump_traceback_later(int(os.environ.get("NUMERI_E2E_TIMEOUT", "300")) - 10)
 
 
 def _showing_program_state(test):
@@ -41,7 +41,6 @@ class NumeriTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        faulthandler.dump_traceback_later(HANG_REPORT_SECONDS)
         cls.session = cls.session_type(**cls.session_options).__enter__()
         try:
             cls.bells = BellCounter()
@@ -53,7 +52,6 @@ class NumeriTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.bells.close()
         cls.session.__exit__(None, None, None)
-        faulthandler.cancel_dump_traceback_later()
 
     def start(self, **options):
         """Starts the program; it is ended with the test if it is still running then."""

@@ -5,12 +5,11 @@ copying, and boxes one after another leave no memory behind."""
 import os
 import random
 import resource
-import subprocess
 import unittest
 
 from desktop.numeri_program import Atspi, centre, has_state, wait_until
 from desktop.other_program import OtherProgram, clipboard_text
-from desktop.x_tools import keyboard_window, xdotool
+from desktop.x_tools import keyboard_window, outer_frame, xdotool
 
 from number_files import write_number_file
 from numeri_test_case import NumeriTestCase
@@ -32,23 +31,10 @@ def anonymous_memory_kib(pid):
     raise AssertionError("no Anonymous line in smaps_rollup")
 
 
-def x_window_geometry(window):
-    """(x, y, width, height) of the window as the X server has it, on the screen."""
-    info = subprocess.run(["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True).stdout
-    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    return tuple(int(values[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-
-
 class ErrorBoxTest(NumeriTestCase):
     def setUp(self):
         write_number_file(self.session.path("ten.bin"), NUMBERS)
         self.start(cwd=self.session.directory)
-
-    def box_x_window(self):
-        """The X window of the box up: the one the program shows under its title."""
-        found = self.program.x_windows_titled("numeri")
-        self.assertEqual(len(found), 1, "X windows of the box")
-        return found[0]
 
     def test_a_box_comes_up_with_every_descriptor_taken_and_the_window_reads_once_they_are_free(self):
         pid = self.program.process.pid
@@ -89,7 +75,7 @@ class ErrorBoxTest(NumeriTestCase):
                 box = self.program.wait_for_error_box()
                 text = f"'{position}' is not a valid integer value."
                 self.assertEqual(box.text, text, "the box's text for a screen reader")
-                left, top, width, height = x_window_geometry(self.box_x_window())
+                left, top, width, height = outer_frame(self.program.box_x_window(box))
                 self.assertTrue(
                     left >= 0 and top >= 0 and left + width <= screen_width and top + height <= screen_height,
                     f"the box at {left},{top} {width}x{height} on a {screen_width}x{screen_height} screen",
@@ -118,7 +104,7 @@ class ErrorBoxTest(NumeriTestCase):
             xdotool("key", "space")
             box = self.program.wait_for_error_box()
             wait_until(
-                lambda: keyboard_window() in map(int, self.program.x_windows_titled("numeri")),
+                lambda: keyboard_window() == self.program.box_x_window(box),
                 "the box to have the keyboard",
             )
             xdotool("key", "Return")

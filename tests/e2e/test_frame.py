@@ -50,8 +50,7 @@ class FrameTest(NumeriTestCase):
         self.program.type_into("Edit1", "missing.bin")
         self.program.key("Tab", "Tab", "Tab", "Return")
         box = self.program.wait_for_error_box()
-        (window,) = wait_until(lambda: self.program.x_windows_titled(box.title), "the box on the X display")
-        return box, window
+        return box, self.program.box_x_window(box)
 
     def thicken_openbox_captions(self):
         """Openbox's captions in a 22-point face, thicker than mutter's 37 pixels, until the test ends."""

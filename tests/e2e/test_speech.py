@@ -42,10 +42,13 @@ class SpeechTest(NumeriTestCase):
         wait_until(lambda: self.program.text(field) == text, f"{field} to hold {text!r}")
 
     def tab_to(self, control):
-        while self.program.focused_control() != control:
+        for _ in TAB_ORDER:
             focused = self.program.focused_control()
+            if focused == control:
+                return
             xdotool("key", "Tab")
             wait_until(lambda: self.program.focused_control() != focused, "the focus to move")
+        self.fail(f"Tab did not bring the focus round to {control}")
 
     def test_the_focus_entering_an_empty_field_names_it(self):
         for field, name in [
