@@ -4,7 +4,6 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QValidator>
 
 namespace {
 
@@ -36,13 +35,8 @@ public:
     {
         if (kind != QAccessible::Value)
             return QAccessibleWidget::setText(kind, text);
-        // A new value comes in whole, so the field's rules see all of it as new: the caret at 0.
-        QString accepted = text;
-        int caret = 0;
-        if (const QValidator* rules = Field()->validator();
-            rules && rules->validate(accepted, caret) != QValidator::Acceptable)
-            return;
-        Field()->setText(accepted);
+        // The field's rules see the new value through its validator, as every change.
+        Field()->setText(text);
     }
 
     QAccessible::State state() const override

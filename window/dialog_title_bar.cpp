@@ -17,14 +17,12 @@ namespace {
 constexpr int SideRoom = 25;
 constexpr int Padding = 4;
 
-// Qt draws the frame itself on Wayland where the compositor does not, and its one decoration in
-// Qt 6.4 draws minimise, maximise and close on every window, and cuts the title short of them.
+// Qt's one decoration in Qt 6.4, where it draws the frame itself, draws minimise, maximise and
+// close on every window, and cuts the title short of them. The dialog is framed as its owner is.
 bool QtDrawsTheFrame(const QDialog& dialog)
 {
-    if (!QGuiApplication::platformName().startsWith(u"wayland"))
-        return false;
     const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    return owner && owner->windowHandle() && !owner->windowHandle()->frameMargins().isNull();
+    return owner && owner->windowHandle() && QtDrawnFrame(*owner->windowHandle());
 }
 
 } // namespace

@@ -109,8 +109,8 @@ bool AcceptAsCopy(QDropEvent& event)
 
 // Every change of a QLineEdit's text, whichever way it comes, ends in its validator, which may
 // change it; so this is where the field's rules stand. The change is read from the text before it:
-// the caret ends just after what came in, and what follows the caret was there before. Qt's
-// accessibility layer checks a whole new text with the caret at 0: there all of it counts as new.
+// the caret ends just after what came in, and what follows the caret was there before. With the
+// caret at 0 nothing after it counts as there before.
 class TEdit::IncomingText : public QValidator {
 public:
     explicit IncomingText(QLineEdit* field) : QValidator(field), before_(field->text())

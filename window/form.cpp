@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QVariant>
 #include <QWindow>
@@ -123,10 +122,10 @@ void TForm::setVisible(bool visible)
         move(outer->topLeft() + QPoint(managersFrame->left(), managersFrame->top()));
     }
     QWidget::setVisible(true);
-    // Where Qt draws the frame itself, on Wayland, it knows it once the window is shown, before the
-    // window's first picture is drawn. (The offscreen platform makes up a frame of its own.)
-    if (QGuiApplication::platformName().startsWith(u"wayland") && !windowHandle()->frameMargins().isNull())
-        FitInto(outer->size(), windowHandle()->frameMargins());
+    // Where Qt draws the frame itself it knows it once the window is shown, before the window's
+    // first picture is drawn.
+    if (const std::optional<QMargins> qtFrame = QtDrawnFrame(*windowHandle()))
+        FitInto(outer->size(), *qtFrame);
 }
 
 void TForm::FitInto(QSize outer, const QMargins& frame)

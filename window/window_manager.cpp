@@ -29,6 +29,13 @@ std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply)
     return {reply, &std::free};
 }
 
+xcb_atom_t InternedAtom(xcb_connection_t* connection, const char* name)
+{
+    const auto reply =
+        Owned(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 // A connection of our own, which waits for its own events while Qt's goes on reading Qt's.
 class XConnection {
 public:
@@ -48,12 +55,7 @@ public:
         return screens.data->root;
     }
 
-    xcb_atom_t Atom(const char* name) const
-    {
-        const auto reply = Owned(
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
+    xcb_atom_t Atom(const char* name) const { return InternedAtom(connection_, name); }
 
     // The 32-bit values of a property of the given type, none where it is missing or of another type.
     std::vector<std::uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
@@ -176,6 +178,14 @@ std::optional<QMargins> WindowManagerFrame(QWindow& window)
     return (onScreen / window.devicePixelRatio()).toMargins();
 }
 
+std::optional<QMargins> QtDrawnFrame(const QWindow& window)
+{
+    // The offscreen platform makes up a frame of its own.
+    if (!QGuiApplication::platformName().startsWith(u"wayland") || window.frameMargins().isNull())
+        return std::nullopt;
+    return window.frameMargins();
+}
+
 QByteArray WindowManagerName()
 {
     if (!QtConnection())
@@ -194,13 +204,10 @@ void AskForBorderOnly(QWindow& window)
     xcb_connection_t* const qt = QtConnection();
     if (!qt)
         return;
-    const XConnection connection;
-    if (!connection)
-        return;
     // Flags (functions and decorations given), functions (move, close), decorations (border), and
     // the input mode and status, unused.
     const std::uint32_t hints[5] = {0x1 | 0x2, 0x4 | 0x20, 0x2, 0, 0};
-    const xcb_atom_t motifHints = connection.Atom("_MOTIF_WM_HINTS");
+    const xcb_atom_t motifHints = InternedAtom(qt, "_MOTIF_WM_HINTS");
     // On Qt's connection, after the hints Qt set as it made the window, and before Qt maps it.
     xcb_change_property(qt, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motifHints, motifHints, 32, 5, hints);
     xcb_flush(qt);
