@@ -15,7 +15,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from desktop.session import end_with_parent  # noqa: E402
-from desktop.x_tools import screenshot, xdotool  # noqa: E402
+from desktop.x_tools import TIMEOUT, screenshot, xdotool  # noqa: E402
 
 WINDOW_CAPTION = "Legge File di numri casuali"
 FIELDS = {
@@ -42,7 +42,6 @@ ROLES = {
 }
 ACCESSIBLE_NAMES = {**FIELDS, **LABELS, **BUTTONS}
 BOX_ROLES = (Atspi.Role.ALERT, Atspi.Role.DIALOG)
-TIMEOUT = 10
 
 
 def wait_until(condition, what, timeout=TIMEOUT):
@@ -210,6 +209,15 @@ class NumeriProgram:
         if len(boxes) > 1:
             raise AssertionError("more than one box is up: " + ", ".join(map(str, boxes)))
         return boxes[0] if boxes else None
+
+    def box_content_top(self, box):
+        """Where on the screen the box's content begins: its icon, text and button, below any
+        title bar."""
+        return min(
+            extents(part)[1]
+            for part in self._descendants(box.accessible)
+            if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON)
+        )
 
     def _descendants(self, accessible):
         found = []

@@ -3,8 +3,7 @@ a drag, or reads what the clipboard holds."""
 
 import subprocess
 
-from desktop.numeri_program import TIMEOUT
-from desktop.x_tools import ToolWatch, tool
+from desktop.x_tools import TIMEOUT, ToolWatch, tool
 
 
 class OtherProgram(ToolWatch):
@@ -17,16 +16,13 @@ class OtherProgram(ToolWatch):
     def wait_for_answers(self, count):
         """Waits until the drop's target has answered `count` of the places the drag reported to it;
         returns the answers, "accept" or "refuse" each."""
-        self._read_until(lambda: len(self._answers()) >= count, f"{count} answers from the drop's target", TIMEOUT)
+        self._read_until(lambda: len(self._answers()) >= count, f"{count} answers from the drop's target")
         return self._answers()
 
     def outcome(self):
         """What the drag's source heard of the drop: "copy", "move", "link" or "ignore"."""
-        self._read_until(lambda: self._dropped(), "the drag to end", TIMEOUT)
+        self._read_until(self._dropped, "the drag to end")
         return self._dropped()[0]
-
-    def seen(self, lines):
-        pass
 
     def _answers(self):
         return [line.split()[1] for line in self._lines if line.startswith("answer ")]

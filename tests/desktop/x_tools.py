@@ -6,6 +6,8 @@ import subprocess
 import time
 
 TOOLS_DIRECTORY = os.environ.get("NUMERI_DESKTOP_TOOLS", "")
+# How long a test waits for anything the desktop or the program does in answer.
+TIMEOUT = 10
 
 
 def tool(name):
@@ -23,7 +25,7 @@ class BellCounter:
         self._process = subprocess.Popen(
             [tool("x_bell_counter")], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True
         )
-        if self._read_line(10) != "ready":
+        if self._read_line(TIMEOUT) != "ready":
             raise RuntimeError("x_bell_counter did not start")
 
     def close(self):
@@ -40,7 +42,7 @@ class BellCounter:
         """
         self._process.stdin.write(f"sync {window}\n")
         self._process.stdin.flush()
-        answer = self._read_line(10)
+        answer = self._read_line(TIMEOUT)
         if not answer.startswith("bells "):
             raise AssertionError(f"the program did not answer a ping (got {answer!r})")
         return int(answer.split()[1])
@@ -106,16 +108,20 @@ class ToolWatch:
         return self
 
     def __exit__(self, *exception):
-        self._process.stdin.close()
-        rest = (self._unread + self._process.stdout.read()).decode().splitlines()
-        self.seen(self._lines + rest)
-        self._process.wait()
-        self._process.stdout.close()
+        # Closing its standard input ends the helper, which prints what it has not printed yet.
+        try:
+            rest, _ = self._process.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self._process.kill()
+            self._process.communicate()
+            raise AssertionError(f"{self.command[0]} did not end when its input closed") from None
+        self.seen(self._lines + (self._unread + rest).decode().splitlines())
 
     def seen(self, lines):
-        raise NotImplementedError
+        """Every line the helper printed after "ready", once it has ended; a subclass keeps what it
+        reads from them."""
 
-    def _read_until(self, condition, what, timeout=10):
+    def _read_until(self, condition, what, timeout=TIMEOUT):
         # Straight from the pipe, line by line as they come: select would not see lines that a
         # buffered reader had already taken in.
         deadline = time.monotonic() + timeout

@@ -7,9 +7,10 @@ import functools
 import os
 import unittest
 
-from desktop.numeri_program import NumeriProgram
+from desktop.numeri_program import NumeriProgram, centre
+from desktop.other_program import OtherProgram
 from desktop.session import DesktopSession
-from desktop.x_tools import BellCounter
+from desktop.x_tools import BellCounter, xdotool
 
 ARTIFACTS_DIRECTORY = os.environ.get("NUMERI_E2E_ARTIFACTS", os.getcwd())
 # Before ctest's timeout ends a suite that hangs, the suite prints where each of its threads waits.
@@ -58,6 +59,13 @@ class NumeriTestCase(unittest.TestCase):
         self.program = NumeriProgram(self.session, self.bells, **options)
         self.addCleanup(self.program.end)
         return self.program
+
+    def paste_into(self, field, text):
+        """Pastes the text from another program over what the field holds."""
+        with OtherProgram(self.session, "clipboard", text):
+            x, y = centre(self.program.controls[field])
+            xdotool("mousemove", x, y, "click", "1", "key", "ctrl+a", "ctrl+v")
+            self.program.settle()
 
     def assert_keys_start_nothing(self, keys, shown):
         """Pressing `keys` rings no bell, brings up no box, ends nothing, and leaves the count and the

@@ -7,8 +7,8 @@ import random
 import resource
 import unittest
 
-from desktop.numeri_program import Atspi, centre, has_state, wait_until
-from desktop.other_program import OtherProgram, clipboard_text
+from desktop.numeri_program import Atspi, has_state, wait_until
+from desktop.other_program import clipboard_text
 from desktop.x_tools import keyboard_window, outer_frame, xdotool
 
 from number_files import write_number_file
@@ -67,10 +67,7 @@ class ErrorBoxTest(NumeriTestCase):
         self.program.type_into("Edit1", "ten.bin")
         for name, position in rows:
             with self.row(name):
-                with OtherProgram(self.session, "clipboard", position):
-                    x, y = centre(self.program.controls["Edit4"])
-                    xdotool("mousemove", x, y, "click", "1", "key", "ctrl+a", "ctrl+v")
-                    self.program.settle()
+                self.paste_into("Edit4", position)
                 self.program.press("Button1")
                 box = self.program.wait_for_error_box()
                 text = f"'{position}' is not a valid integer value."

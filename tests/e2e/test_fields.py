@@ -73,13 +73,6 @@ class FieldsTest(NumeriTestCase):
             self.program.close_error_box(box)
         return box
 
-    def paste_into(self, field, text):
-        """Pastes the text from another program over what the field holds."""
-        with OtherProgram(self.session, "clipboard", text):
-            x, y = centre(self.program.controls[field])
-            xdotool("mousemove", x, y, "click", "1", "key", "ctrl+a", "ctrl+v")
-            self.program.settle()
-
     def test_the_result_fields_show_their_numbers_from_the_start(self):
         rows = [
             # name, file, position, field, its text, the start the screen must show

@@ -8,15 +8,10 @@ import os
 import subprocess
 import unittest
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-from desktop.numeri_program import ROLES, extents, wait_until  # noqa: E402
-from desktop.screen_image import ScreenImage  # noqa: E402
-from desktop.title_bar import read_title_bar  # noqa: E402
-from desktop.x_tools import (  # noqa: E402
+from desktop.numeri_program import ROLES, extents, wait_until
+from desktop.screen_image import ScreenImage
+from desktop.title_bar import read_title_bar
+from desktop.x_tools import (
     WindowSizesWatch,
     outer_frame,
     outer_window,
@@ -25,7 +20,7 @@ from desktop.x_tools import (  # noqa: E402
     xdotool,
 )
 
-from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
 
 STORED_OUTER_FRAME = (214, 221, 441, 300)
 CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
@@ -131,11 +126,7 @@ class FrameTest(NumeriTestCase):
                 # Where the box's parts are told to a screen reader, and where a click finds them.
                 self.assertEqual(extents(box.accessible)[:2], (x + left, y + top), "the box's place as Qt knows it")
                 # The title bar is whatever stands above the box's icon, text and button.
-                content_top = min(
-                    extents(part)[1]
-                    for part in self.program._descendants(box.accessible)
-                    if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON)
-                )
+                content_top = self.program.box_content_top(box)
                 title_bar_height = top + content_top - extents(box.accessible)[1]
                 picture = ScreenImage(screenshot(self.session.path("box.ppm")))
                 title_bar = read_title_bar(

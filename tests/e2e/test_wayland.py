@@ -8,20 +8,15 @@ import re
 import tempfile
 import unittest
 
-import gi
+from desktop.numeri_program import WINDOW_CAPTION, extents, wait_until
+from desktop.png_picture import PngPicture, read_rgba
+from desktop.sound_streams import PlaybackStreams
+from desktop.title_bar import read_title_bar
+from desktop.wayland_program import WaylandProgram
+from desktop.wayland_session import WaylandSession
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-from desktop.numeri_program import WINDOW_CAPTION, extents, wait_until  # noqa: E402
-from desktop.png_picture import PngPicture, read_rgba  # noqa: E402
-from desktop.sound_streams import PlaybackStreams  # noqa: E402
-from desktop.title_bar import read_title_bar  # noqa: E402
-from desktop.wayland_program import WaylandProgram  # noqa: E402
-from desktop.wayland_session import WaylandSession  # noqa: E402
-
-from number_files import write_number_file  # noqa: E402
-from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
+from number_files import write_number_file
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "*.desktop")
@@ -139,11 +134,7 @@ class WaylandTest(NumeriTestCase):
         # The box's parts stand where Qt places them in its client area; the compositor's place is
         # that of the whole surface, Qt's frame included, whose sides are all the difference.
         box_top, client_height = extents(box.accessible)[1], extents(box.accessible)[3]
-        content_top = min(
-            extents(part)[1] - box_top
-            for part in self.program._descendants(box.accessible)
-            if part.get_role() in (Atspi.Role.IMAGE, Atspi.Role.LABEL, Atspi.Role.PUSH_BUTTON)
-        )
+        content_top = self.program.box_content_top(box) - box_top
         band = (x, y, width, height - client_height + content_top - BOTTOM_EDGE)
 
         def title_bar_drawn():
