@@ -15,7 +15,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from desktop.session import end_with_parent  # noqa: E402
-from desktop.x_tools import TIMEOUT, screenshot, xdotool  # noqa: E402
+from desktop.x_tools import TIMEOUT, keyboard_window, screenshot, xdotool  # noqa: E402
 
 WINDOW_CAPTION = "Legge File di numri casuali"
 FIELDS = {
@@ -209,6 +209,11 @@ class NumeriProgram:
         if len(boxes) > 1:
             raise AssertionError("more than one box is up: " + ", ".join(map(str, boxes)))
         return boxes[0] if boxes else None
+
+    def wait_for_keyboard(self, window, what):
+        """Waits until the X server sends the keys typed to `window`. A window manager hands the
+        keyboard over as windows come and go, after the program has already taken it as given."""
+        wait_until(lambda: keyboard_window() == int(window), what)
 
     def box_content_top(self, box):
         """Where on the screen the box's content begins: its icon, text and button, below any

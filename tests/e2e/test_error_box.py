@@ -9,7 +9,7 @@ import unittest
 
 from desktop.numeri_program import Atspi, has_state, wait_until
 from desktop.other_program import clipboard_text
-from desktop.x_tools import keyboard_window, outer_frame, xdotool
+from desktop.x_tools import outer_frame, xdotool
 
 from number_files import write_number_file
 from numeri_test_case import NumeriTestCase
@@ -91,19 +91,11 @@ class ErrorBoxTest(NumeriTestCase):
         self.program.close_error_box(self.program.wait_for_error_box())
 
         def one_box():
-            # A window manager hands the keyboard over as each window comes and goes, after the
-            # program has already taken it as given.
-            wait_until(
-                lambda: keyboard_window() == int(self.program.x_window)
-                and has_state(self.program.controls["Button1"], Atspi.StateType.FOCUSED),
-                "LEGGI to have the keyboard",
-            )
+            self.program.wait_for_keyboard(self.program.x_window, "the window to have the keyboard")
+            wait_until(lambda: has_state(self.program.controls["Button1"], Atspi.StateType.FOCUSED), "LEGGI's focus")
             xdotool("key", "space")
             box = self.program.wait_for_error_box()
-            wait_until(
-                lambda: keyboard_window() == self.program.box_x_window(box),
-                "the box to have the keyboard",
-            )
+            self.program.wait_for_keyboard(self.program.box_x_window(box), "the box to have the keyboard")
             xdotool("key", "Return")
             wait_until(lambda: self.program.error_box() is None, "the box to close")
             return box.text

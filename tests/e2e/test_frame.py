@@ -144,6 +144,7 @@ class FrameTest(NumeriTestCase):
                     self.assertEqual(len(title_bar.buttons), 1, f"buttons right of the title at {title_bar.buttons}")
 
                 if keys:
+                    self.program.wait_for_keyboard(window, "the box to have the keyboard")
                     self.program.key(keys)
                 else:
                     # Whoever draws the title bar, its rightmost button is the close button.
