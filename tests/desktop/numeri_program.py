@@ -12,7 +12,7 @@ from dataclasses import dataclass
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 from desktop.session import end_with_parent  # noqa: E402
 from desktop.x_tools import TIMEOUT, keyboard_window, screenshot, xdotool  # noqa: E402
@@ -278,7 +278,19 @@ class NumeriProgram:
     def close_error_box(self, box):
         x, y = centre(self._ok_button(box))
         xdotool("mousemove", x, y, "click", "1")
-        wait_until(lambda: self.error_box() is None, "the error box to close")
+        self.wait_for_no_box()
+
+    def wait_for_no_box(self):
+        """Waits until the program shows no error box."""
+        wait_until(self._no_box_left, "the error box to close")
+
+    def _no_box_left(self):
+        # Only the program's windows, not the box's parts: those leave the bus before the box does,
+        # and one asked for as it goes answers with an error.
+        try:
+            return not any(window.get_role() in BOX_ROLES for window in children(self.application))
+        except GLib.GError:
+            return False
 
     def _ok_button(self, box):
         ok = [

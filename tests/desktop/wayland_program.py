@@ -10,9 +10,9 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
-from desktop.numeri_program import BOX_ROLES, NumeriProgram, children, has_state, wait_until  # noqa: E402
+from desktop.numeri_program import NumeriProgram, has_state  # noqa: E402
 
 
 def press_action(accessible):
@@ -51,14 +51,7 @@ class WaylandProgram(NumeriProgram):
 
     def close_error_box(self, box):
         self._press(self._ok_button(box))
-        wait_until(self._no_box_left, "the error box to close")
-
-    def _no_box_left(self):
-        # Only the program's windows, not the box's parts: those leave the bus before the box does.
-        try:
-            return not any(window.get_role() in BOX_ROLES for window in children(self.application))
-        except GLib.GError:
-            return False
+        self.wait_for_no_box()
 
     def screenshot(self):
         """The whole screen as the compositor shows it, as a PNG file in the session's folder."""

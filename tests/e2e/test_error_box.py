@@ -97,7 +97,7 @@ class ErrorBoxTest(NumeriTestCase):
             box = self.program.wait_for_error_box()
             self.program.wait_for_keyboard(self.program.box_x_window(box), "the box to have the keyboard")
             xdotool("key", "Return")
-            wait_until(lambda: self.program.error_box() is None, "the box to close")
+            self.program.wait_for_no_box()
             return box.text
 
         # The first boxes use up what the heap had free from the start, so a leak shows only later.

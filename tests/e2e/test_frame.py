@@ -150,7 +150,7 @@ class FrameTest(NumeriTestCase):
                     # Whoever draws the title bar, its rightmost button is the close button.
                     close_left, close_right = title_bar.buttons[-1]
                     xdotool("mousemove", (close_left + close_right) // 2, title_bar.middle, "click", "1")
-                wait_until(lambda: self.program.error_box() is None, "the box to close")
+                self.program.wait_for_no_box()
                 wait_until(self.program.window_active, "the window to get the activation back")
                 self.assertIsNone(self.program.process.poll(), "the program ended")
 
