@@ -2,6 +2,7 @@
 
 #include "number/exceptions.h"
 #include "number/message_beep.h"
+#include "window/accessibility/accessible_interfaces.h"
 #include "window/desktop_bell.h"
 #include "window/dialog_title_bar.h"
 #include "window/error_box.h"
@@ -24,6 +25,7 @@ TApplication::TApplication(char* programName)
     // Desktops that go by application id match the window to its menu entry and icon by this.
     setDesktopFileName(QStringLiteral(NUMERI_APP_ID));
     setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/MAINICON"))));
+    InstallAccessibleInterfaces();
 }
 
 TApplication::~TApplication()

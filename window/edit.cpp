@@ -1,9 +1,7 @@
 #include "window/edit.h"
 
 #include "number/utf8_prefix.h"
-#include "window/accessible_edit.h"
 
-#include <QAccessible>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -157,9 +155,6 @@ private:
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent), incoming_(new IncomingText(this))
 {
-    // Before anything that tells assistive tools of a change: the first such event makes the field's
-    // interface, and Qt keeps the one it made first.
-    QAccessible::installFactory(AccessibleEdit);
     setValidator(incoming_);
     // Qt's own limit, 32,767 UTF-16 units unless told, would cut a longer text silently; the one
     // limit a field has is its MaxLength.

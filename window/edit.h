@@ -14,7 +14,7 @@ class QFocusEvent;
 // with setText, as the accessibility bridge does), only its first line goes in, and a field with a
 // MaxLength holds no more than that many characters: code points, as the core counts them, never
 // half of one. A file dropped from a file manager gives its local path, whatever bytes it holds.
-// Screen readers read it through an interface of its own (window/accessible_edit.h).
+// Screen readers read it through an interface of its own (window/accessibility/accessible_edit.h).
 class TEdit : public QLineEdit {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/spoken_notice.h"
+#include "window/accessibility/spoken_notice.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "window/accessible_edit.h"
+#include "window/accessibility/accessible_edit.h"
 
 #include "window/edit.h"
 

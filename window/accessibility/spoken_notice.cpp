@@ -1,4 +1,4 @@
-#include "window/spoken_notice.h"
+#include "window/accessibility/spoken_notice.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -29,19 +29,16 @@ private:
     QWidget* Window() const { return static_cast<QWidget*>(object()->parent()); }
 };
 
-QAccessibleInterface* NoticeFactory(const QString& className, QObject* object)
+} // namespace
+
+QAccessibleInterface* AccessibleSpokenNotice(const QString& className, QObject* object)
 {
     if (className != QLatin1String(TSpokenNotice::staticMetaObject.className()))
         return nullptr;
     return new AccessibleNotice(static_cast<TSpokenNotice*>(object));
 }
 
-} // namespace
-
-TSpokenNotice::TSpokenNotice(QWidget* window) : QObject(window)
-{
-    QAccessible::installFactory(NoticeFactory);
-}
+TSpokenNotice::TSpokenNotice(QWidget* window) : QObject(window) {}
 
 void TSpokenNotice::Speak(const QString& text)
 {
