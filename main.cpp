@@ -1,7 +1,7 @@
+#include "number/standard_input.h"
 #include "window/application.h"
-#include "window/display_check.h"
+#include "window/desktop/display_check.h"
 #include "window/form1.h"
-#include "window/standard_input.h"
 
 #include <cerrno>
 #include <cstdio>

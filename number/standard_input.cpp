@@ -1,4 +1,4 @@
-#include "window/standard_input.h"
+#include "standard_input.h"
 
 #include <cerrno>
 

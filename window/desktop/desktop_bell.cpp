@@ -1,4 +1,4 @@
-#include "window/desktop_bell.h"
+#include "window/desktop/desktop_bell.h"
 
 // Before Qt's headers, whose signals macro would rename a member of GIO's.
 #include <canberra.h>
@@ -6,7 +6,7 @@
 
 // Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they and the
 // libraries they need would load at every start, on X11 too, where the bell needs neither.
-#include "window/library_function.h"
+#include "window/desktop/resolved_function.h"
 
 #include <QApplication>
 #include <QGuiApplication>
