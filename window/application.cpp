@@ -82,7 +82,7 @@ void TApplication::ShowException(const QString& message)
     const QPointer<QWidget> wasActive = activeWindow();
     TErrorBox box(QMessageBox::Critical, title_, message + u'.', QMessageBox::Ok, MainForm());
     // Only once the box is made: what it opens then (the icon theme's cache) it keeps open.
-    const TSpareDescriptor::Lent descriptor(spareDescriptor_);
+    const TSpareDescriptor::ScopedRelease descriptor(spareDescriptor_);
     // A typed file name or position is shown as typed, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

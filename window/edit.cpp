@@ -109,9 +109,9 @@ bool AcceptAsCopy(QDropEvent& event)
 // change it; so this is where the field's rules stand. The change is read from the text before it:
 // the caret ends just after what came in, and what follows the caret was there before. With the
 // caret at 0 nothing after it counts as there before.
-class TEdit::IncomingText : public QValidator {
+class TEdit::TextRules : public QValidator {
 public:
-    explicit IncomingText(QLineEdit* field) : QValidator(field), before_(field->text())
+    explicit TextRules(QLineEdit* field) : QValidator(field), before_(field->text())
     {
         connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
     }
@@ -153,9 +153,9 @@ private:
     QString before_;
 };
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent), incoming_(new IncomingText(this))
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent), rules_(new TextRules(this))
 {
-    setValidator(incoming_);
+    setValidator(rules_);
     // Qt's own limit, 32,767 UTF-16 units unless told, would cut a longer text silently; the one
     // limit a field has is its MaxLength.
     setMaxLength(std::numeric_limits<int>::max());
@@ -164,12 +164,12 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent), incoming_(new IncomingText(th
 
 int TEdit::MaxLength() const
 {
-    return incoming_->maxLength;
+    return rules_->maxLength;
 }
 
 void TEdit::SetMaxLength(int characters)
 {
-    incoming_->maxLength = characters;
+    rules_->maxLength = characters;
 }
 
 void TEdit::SetText(const QString& text)

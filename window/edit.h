@@ -40,8 +40,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    class IncomingText;
-    IncomingText* incoming_;
+    class TextRules;
+    TextRules* rules_;
     // A path that is not UTF-8 is shown with U+FFFD in place of each byte that is not part of
     // well-formed UTF-8, so the field's text alone no longer names the file.
     std::optional<QByteArray> droppedName_;

@@ -93,7 +93,7 @@ class CommandLineTest(NumeriTestCase):
             ("window_icon", ["-qwindowicon", icon]),
             ("x_class_name", ["-name", "altro"]),
             ("another_display", ["-display", ":4711"]),
-            ("another_platform", ["-platform", "offscreen"]),
+            ("another_display_plugin", ["-platform", "offscreen"]),
             ("all_at_once", ["-qwindowtitle", "Altro", "-geometry", "200x100+5+5", "-reverse"]),
             ("a_file_name", ["numbers.bin"]),
         ]
@@ -132,9 +132,9 @@ class NoDisplayTest(unittest.TestCase):
             ("display_of_no_x_server", {"DISPLAY": ":4711"}),
             ("wayland_display_where_no_compositor_listens", {"WAYLAND_DISPLAY": "wayland-none"}),
             ("wayland_session_without_a_compositor", {"XDG_SESSION_TYPE": "wayland"}),
-            ("x_platform_named_without_x", {"QT_QPA_PLATFORM": "xcb"}),
-            ("wayland_platform_named_without_a_compositor", {"QT_QPA_PLATFORM": "wayland"}),
-            ("every_platform_named_fails", {"QT_QPA_PLATFORM": "wayland;xcb", "DISPLAY": ":4711"}),
+            ("x_plugin_named_without_x", {"QT_QPA_PLATFORM": "xcb"}),
+            ("wayland_plugin_named_without_a_compositor", {"QT_QPA_PLATFORM": "wayland"}),
+            ("every_plugin_named_fails", {"QT_QPA_PLATFORM": "wayland;xcb", "DISPLAY": ":4711"}),
         ]
         for name, environment in rows:
             with self.subTest(name, environment=environment):

@@ -173,7 +173,7 @@ class WaylandTest(NumeriTestCase):
                 self.quit()
                 self.assertEqual(self.streams.after_every_client_left(), streams)
 
-    def test_with_no_platform_named_for_qt_the_window_opens_on_the_compositor(self):
+    def test_with_no_display_plugin_named_for_qt_the_window_opens_on_the_compositor(self):
         # A Wayland session with no X server counts as a display; the program does not turn away.
         named = self.session.env.pop("QT_QPA_PLATFORM")
         self.addCleanup(self.session.env.__setitem__, "QT_QPA_PLATFORM", named)

@@ -66,11 +66,11 @@ class DisplayCheckTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void display_is_reachable_where_the_platform_finds_one_data();
-    void display_is_reachable_where_the_platform_finds_one();
+    void display_is_reachable_where_the_plugin_finds_one_data();
+    void display_is_reachable_where_the_plugin_finds_one();
 };
 
-void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one_data()
+void DisplayCheckTest::display_is_reachable_where_the_plugin_finds_one_data()
 {
     using Values = QMap<QByteArray, QByteArray>;
     QTest::addColumn<Values>("environment");       // with no DISPLAY that answers, in a runtime folder of the test's
@@ -88,20 +88,20 @@ void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one_data()
         << Values{{"XDG_SESSION_TYPE", "wayland"}} << true << true;
     QTest::newRow("compositor_of_no_session_is_not_what_qt_opens_on")
         << Values{{"XDG_SESSION_TYPE", "x11"}} << true << false;
-    QTest::newRow("platform_with_no_display") << Values{{"QT_QPA_PLATFORM", "offscreen"}} << false << true;
-    QTest::newRow("x_platform_named_without_x") << Values{{"QT_QPA_PLATFORM", "xcb"}} << false << false;
-    QTest::newRow("wayland_platform_named_with_options")
+    QTest::newRow("plugin_with_no_display") << Values{{"QT_QPA_PLATFORM", "offscreen"}} << false << true;
+    QTest::newRow("x_plugin_named_without_x") << Values{{"QT_QPA_PLATFORM", "xcb"}} << false << false;
+    QTest::newRow("wayland_plugin_named_with_options")
         << Values{{"QT_QPA_PLATFORM", "wayland-egl:nodecorations"}, {"WAYLAND_DISPLAY", "wayland-test"}} << true << true;
-    QTest::newRow("wayland_platform_named_without_a_compositor")
+    QTest::newRow("wayland_plugin_named_without_a_compositor")
         << Values{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-test"}} << false << false;
-    QTest::newRow("fallback_after_a_platform_that_fails")
+    QTest::newRow("fallback_after_a_plugin_that_fails")
         << Values{{"QT_QPA_PLATFORM", "xcb;offscreen"}} << false << true;
-    QTest::newRow("every_platform_named_fails")
+    QTest::newRow("every_plugin_named_fails")
         << Values{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"WAYLAND_DISPLAY", "wayland-test"}} << false << false;
     // clang-format on
 }
 
-void DisplayCheckTest::display_is_reachable_where_the_platform_finds_one()
+void DisplayCheckTest::display_is_reachable_where_the_plugin_finds_one()
 {
     using Values = QMap<QByteArray, QByteArray>;
     QFETCH(Values, environment);

@@ -28,15 +28,16 @@ struct EventSoundSetting {
     {
         EventSoundSetting setting;
         QLibrary gio(QStringLiteral("gio-2.0"), 0);
-        const auto defaultSource =
-            Resolve<decltype(g_settings_schema_source_get_default)>(gio, "g_settings_schema_source_get_default");
-        const auto lookup = Resolve<decltype(g_settings_schema_source_lookup)>(gio, "g_settings_schema_source_lookup");
-        const auto open = Resolve<decltype(g_settings_new_full)>(gio, "g_settings_new_full");
-        const auto unrefSchema = Resolve<decltype(g_settings_schema_unref)>(gio, "g_settings_schema_unref");
-        const auto getBoolean = Resolve<decltype(g_settings_get_boolean)>(gio, "g_settings_get_boolean");
-        const auto getString = Resolve<decltype(g_settings_get_string)>(gio, "g_settings_get_string");
-        const auto unref = Resolve<decltype(g_object_unref)>(gio, "g_object_unref");
-        const auto free = Resolve<decltype(g_free)>(gio, "g_free");
+        const auto defaultSource = ResolvedFunction<decltype(g_settings_schema_source_get_default)>(
+            gio, "g_settings_schema_source_get_default");
+        const auto lookup =
+            ResolvedFunction<decltype(g_settings_schema_source_lookup)>(gio, "g_settings_schema_source_lookup");
+        const auto open = ResolvedFunction<decltype(g_settings_new_full)>(gio, "g_settings_new_full");
+        const auto unrefSchema = ResolvedFunction<decltype(g_settings_schema_unref)>(gio, "g_settings_schema_unref");
+        const auto getBoolean = ResolvedFunction<decltype(g_settings_get_boolean)>(gio, "g_settings_get_boolean");
+        const auto getString = ResolvedFunction<decltype(g_settings_get_string)>(gio, "g_settings_get_string");
+        const auto unref = ResolvedFunction<decltype(g_object_unref)>(gio, "g_object_unref");
+        const auto free = ResolvedFunction<decltype(g_free)>(gio, "g_free");
         if (!defaultSource || !lookup || !open || !unrefSchema || !getBoolean || !getString || !unref || !free)
             return setting;
 
@@ -92,11 +93,11 @@ private:
     bool Open()
     {
         if (!create_) {
-            create_ = Resolve<decltype(ca_context_create)>(canberra_, "ca_context_create");
-            changeProps_ = Resolve<decltype(ca_context_change_props)>(canberra_, "ca_context_change_props");
-            open_ = Resolve<decltype(ca_context_open)>(canberra_, "ca_context_open");
-            play_ = Resolve<decltype(ca_context_play)>(canberra_, "ca_context_play");
-            destroy_ = Resolve<decltype(ca_context_destroy)>(canberra_, "ca_context_destroy");
+            create_ = ResolvedFunction<decltype(ca_context_create)>(canberra_, "ca_context_create");
+            changeProps_ = ResolvedFunction<decltype(ca_context_change_props)>(canberra_, "ca_context_change_props");
+            open_ = ResolvedFunction<decltype(ca_context_open)>(canberra_, "ca_context_open");
+            play_ = ResolvedFunction<decltype(ca_context_play)>(canberra_, "ca_context_play");
+            destroy_ = ResolvedFunction<decltype(ca_context_destroy)>(canberra_, "ca_context_destroy");
         }
         if (!create_ || !changeProps_ || !open_ || !play_ || !destroy_)
             return false;

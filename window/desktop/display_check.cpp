@@ -26,8 +26,8 @@ bool WaylandReachable()
     // Loaded only where a compositor is to be asked: linked, the client library and libffi would
     // load at every start, on X11 too. Without the library Qt's Wayland plugin cannot run either.
     QLibrary client(QStringLiteral("wayland-client"), 0);
-    const auto connect = Resolve<decltype(wl_display_connect)>(client, "wl_display_connect");
-    const auto disconnect = Resolve<decltype(wl_display_disconnect)>(client, "wl_display_disconnect");
+    const auto connect = ResolvedFunction<decltype(wl_display_connect)>(client, "wl_display_connect");
+    const auto disconnect = ResolvedFunction<decltype(wl_display_disconnect)>(client, "wl_display_disconnect");
     if (!connect || !disconnect)
         return false;
     wl_display* display = connect(nullptr);
@@ -37,8 +37,9 @@ bool WaylandReachable()
     return true;
 }
 
-// Whether the platform plugin of that name finds what it opens windows on.
-bool PlatformReachable(const QByteArray& name)
+// Whether Qt's display plugin of that name (QT_QPA_PLATFORM names them) finds what it opens
+// windows on.
+bool PluginDisplayReachable(const QByteArray& name)
 {
     if (name == "xcb")
         return XServerReachable();
@@ -52,17 +53,17 @@ bool PlatformReachable(const QByteArray& name)
 
 bool DisplayReachable()
 {
-    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
-    if (platforms.isEmpty()) {
+    const QByteArray plugins = qgetenv("QT_QPA_PLATFORM");
+    if (plugins.isEmpty()) {
         // As Qt chooses by itself: Wayland where the session names it, then X.
         const bool waylandSession =
             qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
         return (waylandSession && WaylandReachable()) || XServerReachable();
     }
-    // The platforms the user named, tried in turn as Qt tries them; each may carry options after ":".
-    for (const QByteArray& platform : platforms.split(';')) {
-        const QByteArray name = platform.split(':').front();
-        if (!name.isEmpty() && PlatformReachable(name))
+    // The plugins the user named, tried in turn as Qt tries them; each may carry options after ":".
+    for (const QByteArray& plugin : plugins.split(';')) {
+        const QByteArray name = plugin.split(':').front();
+        if (!name.isEmpty() && PluginDisplayReachable(name))
             return true;
     }
     return false;

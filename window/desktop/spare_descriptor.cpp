@@ -26,12 +26,12 @@ void TSpareDescriptor::Free()
     descriptor_ = -1;
 }
 
-TSpareDescriptor::Lent::Lent(TSpareDescriptor& spare) : spare_(spare)
+TSpareDescriptor::ScopedRelease::ScopedRelease(TSpareDescriptor& spare) : spare_(spare)
 {
     spare_.Free();
 }
 
-TSpareDescriptor::Lent::~Lent()
+TSpareDescriptor::ScopedRelease::~ScopedRelease()
 {
     spare_.Take();
 }

@@ -9,13 +9,14 @@ public:
     TSpareDescriptor(const TSpareDescriptor&) = delete;
     TSpareDescriptor& operator=(const TSpareDescriptor&) = delete;
 
-    // The spare is free while a Lent lives, and held again after it, when a descriptor is free.
-    class Lent {
+    // The spare is free while a ScopedRelease lives, and held again after it, when a descriptor is
+    // free.
+    class ScopedRelease {
     public:
-        explicit Lent(TSpareDescriptor& spare);
-        ~Lent();
-        Lent(const Lent&) = delete;
-        Lent& operator=(const Lent&) = delete;
+        explicit ScopedRelease(TSpareDescriptor& spare);
+        ~ScopedRelease();
+        ScopedRelease(const ScopedRelease&) = delete;
+        ScopedRelease& operator=(const ScopedRelease&) = delete;
 
     private:
         TSpareDescriptor& spare_;
