@@ -8,11 +8,13 @@
 #include "window/error_box.h"
 #include "window/resource_picture.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 
+#include <exception>
 #include <utility>
 
 TApplication::TApplication(char* programName)
@@ -107,4 +109,17 @@ TBusyCursor::~TBusyCursor()
 TApplication* Application()
 {
     return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+void SetOnClick(QAbstractButton* button, TNotifyEvent handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, handler = std::move(handler)] {
+        // This is where Qt hands the event to the program. No exception may unwind through Qt's
+        // own frames below, so every failure is caught here and shown.
+        try {
+            handler(button);
+        } catch (...) {
+            Application()->HandleException(std::current_exception());
+        }
+    });
 }

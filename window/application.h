@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
+
 // The platform's application: its title and icon, the forms it owns, the message loop, and the
 // error box for a failure that leaves one of the program's event handlers.
 class TApplication : public QApplication {
@@ -82,3 +84,10 @@ public:
 
 // The running application.
 TApplication* Application();
+
+// A handler of the program's own, given the control whose event it handles.
+using TNotifyEvent = std::function<void(QObject* sender)>;
+
+// Calls handler on every click of button. A failure that leaves the handler goes to the
+// application's error box.
+void SetOnClick(QAbstractButton* button, TNotifyEvent handler);

@@ -1,17 +1,14 @@
 #include "window/form.h"
 
-#include "window/application.h"
 #include "window/resource_picture.h"
 #include "window/window_manager.h"
 
-#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QVariant>
 #include <QWindow>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -34,19 +31,6 @@ std::optional<QCursor> ScreenCursor(QStringView name)
 }
 
 } // namespace
-
-void SetOnClick(QAbstractButton* button, TNotifyEvent handler)
-{
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, handler = std::move(handler)] {
-        // This is where Qt hands the event to the program. No exception may unwind through Qt's
-        // own frames below, so every failure is caught here and shown.
-        try {
-            handler(button);
-        } catch (...) {
-            Application()->HandleException(std::current_exception());
-        }
-    });
-}
 
 void TForm::Loaded()
 {

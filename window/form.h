@@ -5,17 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
-
-class QAbstractButton;
-
-// A handler of the program's own, given the control whose event it handles.
-using TNotifyEvent = std::function<void(QObject* sender)>;
-
-// Calls handler on every click of button. A failure that leaves the handler goes to the
-// application's error box.
-void SetOnClick(QAbstractButton* button, TNotifyEvent handler);
 
 // The platform's form: a window built from a stored description, the class uic makes of a .ui
 // file, whose controls the derived form then holds as its own members.
