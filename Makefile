@@ -34,7 +34,7 @@ run: build
 
 # The window, and the window under the box of a failed read, rendered offscreen for the README.
 screenshot: build
-	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tests/window/window-screenshot docs
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/window-screenshot docs
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $$(nproc)
@@ -50,15 +50,15 @@ format: setup
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 	@black --quiet .
 
-# clang-tidy with the checks .clang-tidy names, over the program, its tests and its benchmarks, and
-# over their headers; any finding fails. The tests' sources need the headers that the build
-# generates, so the build comes first; the benchmarks', which need none, are read from the bench's
-# build folder, configured only.
-LINT = run-clang-tidy -quiet -j $$(nproc) -header-filter='^$(CURDIR)/(number|window|tests|bench)/'
+# clang-tidy with the checks .clang-tidy names, over the program, its tests, its tools and its
+# benchmarks, and over their headers; any finding fails. The tests' sources need the headers that
+# the build generates, so the build comes first; the benchmarks', which need none, are read from the
+# bench's build folder, configured only.
+LINT = run-clang-tidy -quiet -j $$(nproc) -header-filter='^$(CURDIR)/(number|window|tests|tools|bench)/'
 lint: build
 	@$(MAKE) --no-print-directory configure BUILD_DIR=build-release BUILD_TYPE=Release SETUP=test \
 		CMAKE_FLAGS="-DNUMERI_BENCH=ON $(CMAKE_FLAGS)"
-	@$(LINT) -p $(BUILD_DIR) '^$(CURDIR)/(number|window|tests|main\.cpp)' > $(BUILD_DIR)/lint.log 2>&1; \
+	@$(LINT) -p $(BUILD_DIR) '^$(CURDIR)/(number|window|tests|tools|main\.cpp)' > $(BUILD_DIR)/lint.log 2>&1; \
 		program=$$?; \
 		$(LINT) -p build-release '^$(CURDIR)/bench/' >> $(BUILD_DIR)/lint.log 2>&1; \
 		bench=$$?; \

@@ -1,12 +1,12 @@
 // Faults a real file system will not produce on demand, put into the number file's system calls.
-#include "leftovers.h"
 #include "number/exceptions.h"
 #include "number/int_conversion.h"
 #include "number/number_file.h"
+#include "process_and_file_state.h"
+#include "record_bytes.h"
 #include "request_outcome.h"
 #include "scoped_system_calls.h"
 #include "temporary_folder.h"
-#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 

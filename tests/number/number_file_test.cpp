@@ -1,10 +1,10 @@
-#include "leftovers.h"
 #include "number/exceptions.h"
 #include "number/number_file.h"
+#include "process_and_file_state.h"
+#include "record_bytes.h"
 #include "request_outcome.h"
 #include "run_in_child.h"
 #include "temporary_folder.h"
-#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "leftovers.h"
+#include "process_and_file_state.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The request passes over the records ahead of the one it shows. Whatever a person or another program
 // sees must be what reading every record from the first would give: this compares the two.
-#include "leftovers.h"
+#include "process_and_file_state.h"
+#include "record_bytes.h"
 #include "request_outcome.h"
 #include "temporary_folder.h"
-#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 

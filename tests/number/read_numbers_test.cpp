@@ -1,8 +1,8 @@
-#include "leftovers.h"
+#include "process_and_file_state.h"
+#include "record_bytes.h"
 #include "request_outcome.h"
 #include "scoped_system_calls.h"
 #include "temporary_folder.h"
-#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "number/exceptions.h"
 #include "number/number_file.h"
+#include "record_bytes.h"
 #include "request_outcome.h"
 #include "temporary_folder.h"
-#include "tests/common/record_bytes.h"
 
 #include <gtest/gtest.h>
 

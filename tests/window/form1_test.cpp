@@ -3,7 +3,7 @@
 #include "modal_box_watch.h"
 #include "number/message_beep.h"
 #include "test_main.h"
-#include "tests/common/record_bytes.h"
+#include "tests/number/record_bytes.h"
 #include "window/form1.h"
 
 #include <QClipboard>
