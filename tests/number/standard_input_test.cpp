@@ -1,5 +1,7 @@
 #include "number/exceptions.h"
 #include "number/number_file.h"
+#include "number/standard_input.h"
+#include "process_and_file_state.h"
 #include "record_bytes.h"
 #include "request_outcome.h"
 #include "temporary_folder.h"
@@ -121,6 +123,52 @@ TEST_F(StandardInput, ClosedDescriptorOpensButFailsAtTheCount)
         EXPECT_EQ(failure.Message(), "I/O error 9");
     }
     file.Close();
+}
+
+// Started with standard input closed, the program holds /dev/null there, so that a number file it
+// opens later does not land on descriptor 0 and an empty name still reads standard input, not it.
+TEST_F(StandardInput, ClosedDescriptorIsReservedBeforeAFileCanTakeIt)
+{
+    const ScopedStandardInput input(ScopedStandardInput::Closed);
+    const std::size_t before = OpenDescriptorCount();
+    ReserveStandardInput();
+    EXPECT_EQ(OpenDescriptorCount(), before + 1);
+
+    struct stat held {};
+    struct stat devNull {};
+    ASSERT_EQ(::fstat(STDIN_FILENO, &held), 0) << "standard input is still closed";
+    ASSERT_EQ(::stat("/dev/null", &devNull), 0);
+    EXPECT_TRUE(S_ISCHR(held.st_mode));
+    EXPECT_EQ(held.st_rdev, devNull.st_rdev);
+    // Inherited by what the program starts, as a standard input is.
+    EXPECT_EQ(::fcntl(STDIN_FILENO, F_GETFD), 0);
+
+    const int file = ::open(folder_.WriteFile("numbers", RecordBytes({4, 5, 6})).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GT(file, STDIN_FILENO);
+    const auto outcome = RunRequest("", "1");
+    EXPECT_EQ(outcome.events, Events{});
+    EXPECT_EQ(outcome.failure, "EInOutError 29 I/O error 29");
+    ::close(file);
+}
+
+TEST_F(StandardInput, OpenDescriptorIsLeftAsItIs)
+{
+    const int file = ::open(folder_.WriteFile("numbers", RecordBytes({7})).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    const ScopedStandardInput input(file);
+    ::close(file);
+    struct stat given {};
+    ASSERT_EQ(::fstat(STDIN_FILENO, &given), 0);
+    const std::size_t before = OpenDescriptorCount();
+
+    ReserveStandardInput();
+
+    struct stat held {};
+    ASSERT_EQ(::fstat(STDIN_FILENO, &held), 0);
+    EXPECT_EQ(held.st_dev, given.st_dev);
+    EXPECT_EQ(held.st_ino, given.st_ino);
+    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_EQ(RunRequest("", "1").events, (Events{"count 1", "result 7", "beep"}));
 }
 
 } // namespace
