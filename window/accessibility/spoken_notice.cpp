@@ -38,7 +38,9 @@ QAccessibleInterface* AccessibleSpokenNotice(const QString& className, QObject* 
     return new AccessibleNotice(static_cast<TSpokenNotice*>(object));
 }
 
-TSpokenNotice::TSpokenNotice(QWidget* window) : QObject(window) {}
+TSpokenNotice::TSpokenNotice(QWidget* window) : QObject(window)
+{
+}
 
 void TSpokenNotice::Speak(const QString& text)
 {
