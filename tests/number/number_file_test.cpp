@@ -3,6 +3,7 @@
 #include "number/number_file.h"
 #include "request_outcome.h"
 #include "run_in_child.h"
+#include "scoped_system_calls.h"
 #include "temporary_folder.h"
 #include "tests/common/record_bytes.h"
 
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +128,26 @@ TEST_F(NumberFileErrors, EachFileSystemRefusalHasItsMessage)
     for (const auto& row : rows)
         EXPECT_EQ(FailureOfRequestOn(row.path), row.failure) << row.name;
     EXPECT_EQ(StateOfFile(file), before);
+}
+
+// A missing file's folder is looked at after the open. Should it have become a file meanwhile, the
+// name now runs through a file: an invalid file name, as an open of it would now say.
+TEST_F(NumberFileErrors, FolderThatBecameAFileAfterTheOpenMakesAnInvalidFilename)
+{
+    const std::string folder = folder_.PathOf("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    TSystemCalls calls = RealSystemCalls();
+    calls.openFile = [&, realOpen = calls.openFile](const char* path, int flags) {
+        const int descriptor = realOpen(path, flags);
+        const int openError = errno;
+        if (::rmdir(folder.c_str()) == 0)
+            folder_.WriteFile("folder", "");
+        errno = openError;
+        return descriptor;
+    };
+    const ScopedSystemCalls replaced(calls);
+
+    EXPECT_EQ(FailureOfRequestOn(folder + "/numbers"), "EInOutError 3 Invalid filename");
 }
 
 // Root may write any file, so the read-only case runs in a child that has given up root.
