@@ -236,4 +236,21 @@ TEST(NumberFileSharing, OthersMayReadButNotWriteWhileItIsOpen)
     EXPECT_FALSE(FileIsLockedAgainstWriters(path));
 }
 
+// The lock belongs to the open, not to the process: another open of the same file in this process,
+// closed, leaves it in place, where a process-wide POSIX lock would go with that close.
+TEST(NumberFileSharing, ClosingAnotherOpenOfTheFileInThisProcessKeepsWritersOut)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.WriteFile("numbers", RecordBytes({5, 6}));
+    TNumberFile file;
+    file.Open(path);
+
+    TNumberFile other;
+    other.Open(path);
+    other.Close();
+
+    EXPECT_TRUE(FileIsLockedAgainstWriters(path)) << "closing another open of the file let writers in";
+    file.Close();
+}
+
 } // namespace
