@@ -51,14 +51,16 @@ class SpeechTest(NumeriTestCase):
         self.fail(f"Tab did not bring the focus round to {control}")
 
     def test_the_focus_entering_an_empty_field_names_it(self):
-        for field, name in [
-            ("Edit2", "N° Numeri Casuali= text."),
-            ("Edit3", "Numero letto: text."),
-            ("Edit4", "Visualizza l'elemento N° text."),
-        ]:
-            with self.row(field):
-                self.tab_to(TAB_ORDER[TAB_ORDER.index(field) - 1])
-                self.press_and_hear("Tab", name)
+        # Tab from the control before the field, Shift+Tab from the one after it.
+        for key, step in [("Tab", -1), ("shift+Tab", 1)]:
+            for field, name in [
+                ("Edit2", "N° Numeri Casuali= text."),
+                ("Edit3", "Numero letto: text."),
+                ("Edit4", "Visualizza l'elemento N° text."),
+            ]:
+                with self.row(field, key=key):
+                    self.tab_to(TAB_ORDER[(TAB_ORDER.index(field) + step) % len(TAB_ORDER)])
+                    self.press_and_hear(key, name)
 
     def test_the_focus_entering_a_filled_field_speaks_its_value_whole(self):
         self.fill_in("Edit1", "dieci.bin")

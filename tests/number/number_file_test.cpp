@@ -4,6 +4,7 @@
 #include "record_bytes.h"
 #include "request_outcome.h"
 #include "run_in_child.h"
+#include "scoped_system_calls.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -128,6 +130,26 @@ TEST_F(NumberFileErrors, EachFileSystemRefusalHasItsMessage)
     EXPECT_EQ(StateOfFile(file), before);
 }
 
+// A missing file's folder is looked at after the open. Should it have become a file meanwhile, the
+// name now runs through a file: an invalid file name, as an open of it would now say.
+TEST_F(NumberFileErrors, FolderThatBecameAFileAfterTheOpenMakesAnInvalidFilename)
+{
+    const std::string folder = folder_.PathOf("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    TSystemCalls calls = RealSystemCalls();
+    calls.openFile = [&, realOpen = calls.openFile](const char* path, int flags) {
+        const int descriptor = realOpen(path, flags);
+        const int openError = errno;
+        if (::rmdir(folder.c_str()) == 0)
+            folder_.WriteFile("folder", "");
+        errno = openError;
+        return descriptor;
+    };
+    const ScopedSystemCalls replaced(calls);
+
+    EXPECT_EQ(FailureOfRequestOn(folder + "/numbers"), "EInOutError 3 Invalid filename");
+}
+
 // Root may write any file, so the read-only case runs in a child that has given up root.
 TEST_F(NumberFileErrors, FileThatMayBeReadButNotWrittenIsRefused)
 {
@@ -212,6 +234,23 @@ TEST(NumberFileSharing, OthersMayReadButNotWriteWhileItIsOpen)
 
     file.Close();
     EXPECT_FALSE(FileIsLockedAgainstWriters(path));
+}
+
+// The lock belongs to the open, not to the process: another open of the same file in this process,
+// closed, leaves it in place, where a process-wide POSIX lock would go with that close.
+TEST(NumberFileSharing, ClosingAnotherOpenOfTheFileInThisProcessKeepsWritersOut)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.WriteFile("numbers", RecordBytes({5, 6}));
+    TNumberFile file;
+    file.Open(path);
+
+    TNumberFile other;
+    other.Open(path);
+    other.Close();
+
+    EXPECT_TRUE(FileIsLockedAgainstWriters(path)) << "closing another open of the file let writers in";
+    file.Close();
 }
 
 } // namespace

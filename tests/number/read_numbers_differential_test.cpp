@@ -103,6 +103,7 @@ std::vector<RequestOutcome> RecordByRecordOutcomes(const FileShape& file, const 
 }
 
 constexpr std::uint64_t FourGibibytes = std::uint64_t{1} << 32;
+constexpr std::uint64_t EightGibibytes = std::uint64_t{1} << 33;
 
 std::vector<FileShape> Shapes()
 {
@@ -123,6 +124,10 @@ std::vector<FileShape> Shapes()
     auto withExtraBytes = marks;
     withExtraBytes.push_back({FourGibibytes + 8, "\x01\x02\x03"});
     shapes.push_back({"sparse_4GiB_and_11_bytes", FourGibibytes + 11, withExtraBytes});
+    // Past 2^31 records, where a 32-bit count would turn negative: distinct records from the two the
+    // largest positions read to the last.
+    const std::vector<Piece> beyondRecordLimit = {{EightGibibytes - 12, RecordBytes({44, -55, 66, -77, 88, -99})}};
+    shapes.push_back({"sparse_8GiB_and_12_bytes", EightGibibytes + 12, beyondRecordLimit});
     return shapes;
 }
 

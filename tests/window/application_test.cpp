@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QWindow>
 
 #include <chrono>
@@ -183,6 +184,7 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole_data(
     QTest::newRow("one_word_wider_than_the_screen") << QString(100000, u'x');
     // Where the text is cut, a pair of surrogates is never cut in two.
     QTest::newRow("emoji_all_through") << QStringLiteral("😀 ").repeated(20000);
+    QTest::newRow("one_word_of_emoji_wider_than_the_screen") << QStringLiteral("😀").repeated(50000);
     // clang-format on
 }
 
@@ -225,7 +227,10 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
     QCOMPARE(accessibleName, text);
     QCOMPARE(copied, text);
     const QString shown = boxes.Boxes().front().text;
-    QVERIFY(shown.isValidUtf16());
+    QStringList lastUnits;
+    for (const QChar unit : shown.right(3))
+        lastUnits << QString::number(unit.unicode(), 16);
+    QVERIFY2(shown.isValidUtf16(), qPrintable("half of a surrogate pair is shown, in " + lastUnits.join(u' ')));
     QVERIFY2(shown == text || (shown.endsWith(u'…') && text.startsWith(shown.chopped(1))), qPrintable(shown.left(80)));
 }
 
