@@ -1,6 +1,28 @@
 #include "window/button.h"
 
+#include "window/contrast.h"
+
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// WCAG's bar for text of any size.
+constexpr double ReadableContrast = 4.5;
+
+// The theme's face where the caption reads on it, else the style's own light one, else white or
+// black, whichever the caption reads on.
+QColor ReadableFace(QColor caption, QColor themes, QColor styles)
+{
+    for (const QColor face : {themes, styles})
+        if (ContrastRatio(caption, face) >= ReadableContrast)
+            return face;
+    return ContrastRatio(caption, Qt::white) >= ContrastRatio(caption, Qt::black) ? QColor(Qt::white)
+                                                                                  : QColor(Qt::black);
+}
+
+} // namespace
 
 void TButton::keyPressEvent(QKeyEvent* event)
 {
@@ -12,4 +34,17 @@ void TButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TButton::paintEvent(QPaintEvent* /*event*/)
+{
+    // As QPushButton paints, with the face the caption reads on.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QColor face =
+        ReadableFace(option.palette.color(QPalette::ButtonText), option.palette.color(QPalette::Button),
+                     style()->standardPalette().color(option.palette.currentColorGroup(), QPalette::Button));
+    option.palette.setColor(QPalette::Button, face);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }

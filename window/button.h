@@ -3,7 +3,9 @@
 #include <QPushButton>
 
 // The platform's push button. With the keyboard focus it is pressed by Enter as well as by Space,
-// although it never becomes the window's default button: Enter in a field presses nothing.
+// although it never becomes the window's default button: Enter in a field presses nothing. It
+// stands on the theme's button face, unless that face would hide its caption's colour: a caption
+// of a colour of its own, such as black on a dark theme, stands on the style's light face instead.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -12,4 +14,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -1,14 +1,18 @@
 // The window on the desktop themes people use, light, dark and inverted high-contrast, as its
 // pixels show it: every text reads on what it is drawn on.
-#include "contrast.h"
 #include "desktop_palettes.h"
+#include "drawn_text.h"
 #include "test_main.h"
+#include "window/contrast.h"
 #include "window/form1.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -28,6 +32,11 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void contrast_is_measured_as_wcag_does_data();
+    void contrast_is_measured_as_wcag_does();
+    void every_text_reads_on_what_it_is_drawn_on_data();
+    void every_text_reads_on_what_it_is_drawn_on();
+    void a_light_theme_draws_the_buttons_as_qt_does();
     void a_fields_menu_is_drawn_in_the_themes_colours_data();
     void a_fields_menu_is_drawn_in_the_themes_colours();
 
@@ -41,6 +50,7 @@ private:
 
 void ThemesTest::initTestCase()
 {
+    // The palette the application starts with offscreen: the style's own, light.
     light_ = QApplication::palette();
 }
 
@@ -58,14 +68,107 @@ void ThemesTest::ShowOn(const QPalette& palette)
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
+void ThemesTest::contrast_is_measured_as_wcag_does_data()
+{
+    QTest::addColumn<QColor>("one");
+    QTest::addColumn<QColor>("other");
+    QTest::addColumn<double>("ratio");
+
+    // clang-format off
+    QTest::newRow("black_on_white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("the_same_grey") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+    QTest::newRow("white_on_red") << QColor(Qt::white) << QColor(Qt::red) << 3.998;
+    QTest::newRow("red_on_aqua") << QColor(Qt::red) << QColor(Qt::cyan) << 3.189;
+    QTest::newRow("black_on_dark_grey") << QColor(Qt::black) << QColor(0x3c, 0x3c, 0x3c) << 1.903;
+    // clang-format on
+}
+
+void ThemesTest::contrast_is_measured_as_wcag_does()
+{
+    QFETCH(QColor, one);
+    QFETCH(QColor, other);
+    QFETCH(double, ratio);
+
+    QVERIFY2(std::abs(ContrastRatio(one, other) - ratio) < 0.002,
+             qPrintable(QString::number(ContrastRatio(one, other))));
+    QCOMPARE(ContrastRatio(other, one), ContrastRatio(one, other));
+}
+
+void ThemesTest::every_text_reads_on_what_it_is_drawn_on_data()
+{
+    QTest::addColumn<QPalette>("palette");
+
+    // clang-format off
+    QTest::newRow("light") << light_;
+    QTest::newRow("dark") << DarkPalette();
+    QTest::newRow("inverted_high_contrast") << InvertedHighContrastPalette();
+    // clang-format on
+}
+
+void ThemesTest::every_text_reads_on_what_it_is_drawn_on()
+{
+    QFETCH(QPalette, palette);
+
+    ShowOn(palette);
+    for (TEdit* field : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4})
+        field->SetText(QStringLiteral("4242"));
+    // No caret, which is drawn in the text's colour, and no focus frame.
+    form_->setFocus();
+    const QImage drawn = form_->grab().toImage();
+
+    // Each text with the part of its control its caption is drawn in, and the face around it.
+    struct TText {
+        QWidget* control;
+        QString caption;
+        QRect captionArea;
+    };
+    QList<TText> texts;
+    for (QLabel* label : form_->findChildren<QLabel*>())
+        texts.append({label, label->text(), label->rect()});
+    for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+        const QRect inside = button->rect().adjusted(3, 3, -3, -3);
+        const QRect caption = button->fontMetrics().boundingRect(inside, Qt::AlignCenter, button->text());
+        texts.append({button, button->text(), caption & inside});
+    }
+    for (TEdit* field : form_->findChildren<TEdit*>())
+        texts.append({field, field->text(), field->contentsRect().adjusted(2, 2, -2, -2)});
+    QCOMPARE(texts.size(), 12);
+
+    QStringList unreadable;
+    for (const TText& text : texts) {
+        const QPoint place = text.control->mapTo(form_.get(), QPoint(0, 0));
+        const QColor face = Face(drawn, text.control->rect().adjusted(3, 3, -3, -3).translated(place));
+        const QColor ink = Ink(drawn, text.captionArea.translated(place), face);
+        const double ratio = ContrastRatio(ink, face);
+        const QFont font = text.control->font();
+        const QString what =
+            QStringLiteral("\"%1\": %2 on %3, %4:1").arg(text.caption, ink.name(), face.name()).arg(ratio, 0, 'f', 2);
+        if (ratio < ContrastNeeded(font.pixelSize(), font.bold()))
+            unreadable << what;
+    }
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+}
+
+void ThemesTest::a_light_theme_draws_the_buttons_as_qt_does()
+{
+    ShowOn(light_);
+    for (QPushButton* button : {form_->Button1, form_->Button2}) {
+        QPushButton qts(button->text(), form_.get());
+        qts.setStyleSheet(button->styleSheet());
+        qts.setGeometry(button->geometry());
+        qts.show();
+        QCOMPARE(button->grab().toImage(), qts.grab().toImage());
+    }
+}
+
 void ThemesTest::a_fields_menu_is_drawn_in_the_themes_colours_data()
 {
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<QString>("field");
 
     // clang-format off
-    QTest::newRow("light_file_name") << QPalette() << "Edit1";
-    QTest::newRow("light_position") << QPalette() << "Edit4";
+    QTest::newRow("light_file_name") << light_ << "Edit1";
+    QTest::newRow("light_position") << light_ << "Edit4";
     QTest::newRow("dark_file_name") << DarkPalette() << "Edit1";
     QTest::newRow("dark_count") << DarkPalette() << "Edit2";
     QTest::newRow("dark_number_read") << DarkPalette() << "Edit3";
@@ -78,7 +181,7 @@ void ThemesTest::a_fields_menu_is_drawn_in_the_themes_colours()
     QFETCH(QPalette, palette);
     QFETCH(QString, field);
 
-    ShowOn(palette.resolveMask() == 0 ? light_ : palette);
+    ShowOn(palette);
     auto* edit = form_->findChild<TEdit*>(field);
     QVERIFY(edit);
     // Cut, Copy, Delete and Select All enabled: the menu's text at its full colour.
@@ -94,7 +197,6 @@ void ThemesTest::a_fields_menu_is_drawn_in_the_themes_colours()
     const QRect inside = drawn.rect().adjusted(3, 3, -3, -3);
     const QColor face = Face(drawn, inside);
     const QColor ink = Ink(drawn, inside, face);
-    QVERIFY2(!IsFieldRed(ink), qPrintable(ink.name()));
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
             QVERIFY2(!IsFieldRed(drawn.pixelColor(x, y)), qPrintable(QStringLiteral("red at %1,%2").arg(x).arg(y)));

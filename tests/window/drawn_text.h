@@ -5,8 +5,7 @@
 class QImage;
 class QRect;
 
-// Contrast as WCAG measures it, from 1:1 (the same luminance) to 21:1 (black on white).
-double ContrastRatio(QColor one, QColor other);
+// A text as its pixels show it, for measuring its contrast.
 
 // The colour most pixels of area show: the face a text is drawn on.
 QColor Face(const QImage& image, const QRect& area);
