@@ -22,6 +22,20 @@ QColor ReadableFace(QColor caption, QColor themes, QColor styles)
                                                                                   : QColor(Qt::black);
 }
 
+// The theme's palette with the face its caption reads on, the window active or not. A disabled
+// button's caption is faint on purpose, on the theme's face.
+QPalette ReadablePalette(const QPalette& themes, const QPalette& styles)
+{
+    QPalette readable = themes;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor face = ReadableFace(themes.color(group, QPalette::ButtonText),
+                                         themes.color(group, QPalette::Button), styles.color(group, QPalette::Button));
+        if (face != themes.color(group, QPalette::Button))
+            readable.setColor(group, QPalette::Button, face);
+    }
+    return readable;
+}
+
 } // namespace
 
 void TButton::keyPressEvent(QKeyEvent* event)
@@ -42,9 +56,12 @@ void TButton::paintEvent(QPaintEvent* /*event*/)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QColor face =
-        ReadableFace(option.palette.color(QPalette::ButtonText), option.palette.color(QPalette::Button),
-                     style()->standardPalette().color(option.palette.currentColorGroup(), QPalette::Button));
-    option.palette.setColor(QPalette::Button, face);
+    if (option.palette != themes_) {
+        themes_ = option.palette;
+        painted_ = ReadablePalette(themes_, style()->standardPalette());
+    }
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
+    option.palette = painted_;
+    option.palette.setCurrentColorGroup(group);
     painter.drawControl(QStyle::CE_PushButton, option);
 }

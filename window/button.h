@@ -15,4 +15,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The theme's palette the button was last painted on, and the one it was painted with. The
+    // style keeps what it draws by the palette's key, so the palette painted with stays the same
+    // one while the theme's does; on a face the caption reads on it is the theme's own.
+    QPalette themes_, painted_;
 };
