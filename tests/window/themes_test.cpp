@@ -13,9 +13,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
+
+// The memory the process has in RAM, in KiB.
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 // Where the fields' red, rather than a grey or a theme's colour, covers most of a pixel.
 bool IsFieldRed(QColor pixel)
@@ -37,6 +49,7 @@ private slots:
     void every_text_reads_on_what_it_is_drawn_on_data();
     void every_text_reads_on_what_it_is_drawn_on();
     void a_light_theme_draws_the_buttons_as_qt_does();
+    void buttons_painted_again_on_a_dark_theme_take_no_more_memory();
     void a_fields_menu_is_drawn_in_the_themes_colours_data();
     void a_fields_menu_is_drawn_in_the_themes_colours();
 
@@ -159,6 +172,23 @@ void ThemesTest::a_light_theme_draws_the_buttons_as_qt_does()
         qts.show();
         QCOMPARE(button->grab().toImage(), qts.grab().toImage());
     }
+}
+
+void ThemesTest::buttons_painted_again_on_a_dark_theme_take_no_more_memory()
+{
+    // The style keeps what it draws by the palette's key: a palette made anew at each paint
+    // would fill QPixmapCache up to its limit.
+    ShowOn(DarkPalette());
+    const auto paint = [this](int times) {
+        for (int i = 0; i < times; ++i)
+            for (QPushButton* button : {form_->Button1, form_->Button2})
+                button->grab();
+    };
+    paint(50);
+    const long before = ResidentKiB();
+    paint(1000);
+    const long gained = ResidentKiB() - before;
+    QVERIFY2(gained < 2048, qPrintable(QStringLiteral("%1 KiB gained").arg(gained)));
 }
 
 void ThemesTest::a_fields_menu_is_drawn_in_the_themes_colours_data()
