@@ -2,8 +2,10 @@
 
 #include "number/utf8_prefix.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 #include <QValidator>
@@ -181,6 +183,16 @@ void TEdit::SetText(const QString& text)
 QByteArray TEdit::FileName() const
 {
     return droppedName_ ? *droppedName_ : QFile::encodeName(text());
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A style sheet, and a palette set, reach every child of the widget they are set on; the menu,
+    // a child of the window instead, takes the window's.
+    QMenu* menu = createStandardContextMenu();
+    menu->setParent(window(), menu->windowFlags());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TEdit::dragEnterEvent(QDragEnterEvent* event)

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -13,6 +14,7 @@ class QDropEvent;
 // with setText, as the accessibility bridge does), only its first line goes in, and a field with a
 // MaxLength holds no more than that many characters: code points, as the core counts them, never
 // half of one. A file dropped from a file manager gives its local path, whatever bytes it holds.
+// Its right-click menu is drawn as every menu of the desktop, never in the field's own colours.
 // Screen readers read it through an interface of its own (window/accessibility/accessible_edit.h).
 class TEdit : public QLineEdit {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
     QByteArray FileName() const;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

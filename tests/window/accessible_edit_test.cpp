@@ -1,5 +1,5 @@
-// A field as assistive tools read it: its whole text as one run of the same attributes, which a
-// screen reader cuts the text by, and each character where the field draws it.
+// A field as assistive tools read it: the text it holds, its whole text as one run of the same
+// attributes, which a screen reader cuts the text by, and each character where the field draws it.
 #include "test_main.h"
 #include "window/form1.h"
 
@@ -32,6 +32,9 @@ private slots:
     void init();
     void cleanup();
 
+    void the_value_is_the_text_the_field_holds_data();
+    void the_value_is_the_text_the_field_holds();
+    void a_masked_field_gives_its_mask();
     void one_attribute_run_holds_the_whole_text_at_every_offset();
     void characters_lie_where_the_field_draws_them_data();
     void characters_lie_where_the_field_draws_them();
@@ -56,6 +59,48 @@ void AccessibleEditTest::init()
 void AccessibleEditTest::cleanup()
 {
     form_.reset();
+}
+
+void AccessibleEditTest::the_value_is_the_text_the_field_holds_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // The field draws a control character as a space; the read, and the box that names the
+    // position, use the character itself.
+    // clang-format off
+    QTest::newRow("shift_in") << QStringLiteral("\x0f");
+    QTest::newRow("escape_among_digits") << QStringLiteral("1\x1b" "2");
+    QTest::newRow("nak_after_a_space") << QStringLiteral(" \x15");
+    QTest::newRow("tab_and_unit_separator") << QStringLiteral("\t7\x1f");
+    QTest::newRow("delete_and_c1_control") << QStringLiteral("\x7f" "3\u0090");
+    QTest::newRow("plain_text") << QStringLiteral("4242 (è l'ultimo)");
+    // clang-format on
+}
+
+void AccessibleEditTest::the_value_is_the_text_the_field_holds()
+{
+    QFETCH(QString, text);
+
+    for (TEdit* field : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}) {
+        field->SetText(text);
+        QCOMPARE(field->text(), text);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(accessible->text(QAccessible::Value), text);
+        QCOMPARE(accessible->textInterface()->text(0, int(text.size())), text);
+        QCOMPARE(accessible->textInterface()->characterCount(), text.size());
+    }
+}
+
+void AccessibleEditTest::a_masked_field_gives_its_mask()
+{
+    TEdit* field = form_->Edit4;
+    field->setEchoMode(QLineEdit::Password);
+    field->SetText(QStringLiteral("1\x0f"
+                                  "2"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+    QCOMPARE(accessible->text(QAccessible::Value), field->displayText());
+    QVERIFY(!accessible->text(QAccessible::Value).contains(u'1'));
+    QCOMPARE(accessible->textInterface()->text(0, 3), field->displayText());
 }
 
 void AccessibleEditTest::one_attribute_run_holds_the_whole_text_at_every_offset()

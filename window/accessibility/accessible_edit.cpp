@@ -9,8 +9,7 @@ namespace {
 
 // Qt's own interface for a line edit is not in its public API, and the factory that makes it
 // hands it straight to the cache that holds one interface per object, so it cannot be wrapped.
-// This one reads the field as Qt's does, through QLineEdit's public API, and always as it shows
-// its text.
+// This one reads the field as Qt's does, through QLineEdit's public API.
 class AccessibleField final : public QAccessibleWidget,
                               public QAccessibleTextInterface,
                               public QAccessibleEditableTextInterface {
@@ -28,7 +27,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? Shown() : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? Value() : QAccessibleWidget::text(kind);
     }
 
     void setText(QAccessible::Text kind, const QString& text) override
@@ -53,10 +52,10 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        return startOffset > endOffset ? QString() : Shown().mid(startOffset, endOffset - startOffset);
+        return startOffset > endOffset ? QString() : Value().mid(startOffset, endOffset - startOffset);
     }
 
-    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    int characterCount() const override { return static_cast<int>(Value().size()); }
 
     // The field draws all of its text in one font and one colour.
     QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override
@@ -95,10 +94,11 @@ public:
     }
 
     // Qt tells where the caret stands; a character stands as far from it as the text between them
-    // runs, whichever way the field has scrolled its text.
+    // runs, whichever way the field has scrolled its text. The field lays out the text it draws,
+    // a control character as a space.
     QRect characterRect(int offset) const override
     {
-        const QString shown = Shown();
+        const QString shown = Field()->displayText();
         if (offset < 0 || offset >= shown.size())
             return {};
         const QRect caret = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -140,8 +140,12 @@ public:
 private:
     QLineEdit* Field() const { return static_cast<QLineEdit*>(widget()); }
 
-    // As a person sees it: a password field shows its mask, never its text.
-    QString Shown() const { return Field()->displayText(); }
+    // The text the field holds, which the read uses too: the field draws a control character as a
+    // space, but holds and reads the character. A password field gives its mask, never its text.
+    QString Value() const
+    {
+        return Field()->echoMode() == QLineEdit::Normal ? Field()->text() : Field()->displayText();
+    }
 };
 
 } // namespace
