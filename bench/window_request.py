@@ -18,6 +18,7 @@ import time
 from dataclasses import dataclass
 
 from desktop.numeri_program import NumeriProgram, centre
+from desktop.process_ending import end_process
 from desktop.x_tools import BellCounter
 
 
@@ -48,7 +49,7 @@ class XdotoolScript:
 
     def close(self):
         self._process.stdin.close()
-        self._process.wait()
+        end_process(self._process)
         self._process.stdout.close()
 
 

@@ -4,6 +4,7 @@
 #include "window/form1.h"
 
 #include <QDir>
+#include <QFont>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -38,6 +39,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir folder(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    // The box's text in the face the committed pictures show, whichever sans-serif face this
+    // machine's fontconfig would prefer (Noto Sans where it is installed, say).
+    QFont boxFace = QApplication::font();
+    boxFace.setFamilies({QStringLiteral("DejaVu Sans")});
+    QApplication::setFont(boxFace);
 
     TForm1* Form1 = nullptr;
     application.CreateForm(Form1);
@@ -50,7 +56,8 @@ int main(int argc, char* argv[])
     QTimer boxWatch;
     QObject::connect(&boxWatch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        // Drawn once it has the keyboard: until then the file name field still shows the focus.
+        if (!box || !box->isAncestorOf(QApplication::focusWidget()))
             return;
         boxWatch.stop();
         errorSaved = FormUnderBox(*Form1, *box).save(folder.filePath(QStringLiteral("window-error.png")));

@@ -14,6 +14,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from desktop.process_ending import GRACE_PERIOD  # noqa: E402
 from desktop.session import end_with_parent  # noqa: E402
 from desktop.x_tools import TIMEOUT, keyboard_window, screenshot, xdotool  # noqa: E402
 
@@ -159,7 +160,7 @@ class NumeriProgram:
     def x_windows_titled(self, title):
         """The program's X windows on screen whose title is `title`, as xdotool finds them."""
         search = ["search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", f"^{title}$"]
-        return subprocess.run(["xdotool", *search], capture_output=True, text=True).stdout.split()
+        return subprocess.run(["xdotool", *search], capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
 
     def box_x_window(self, box):
         """The X window of the box up, once the window manager shows it: the box can be on the
@@ -336,7 +337,7 @@ class NumeriProgram:
     def end(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.wait()
+            self.process.wait(GRACE_PERIOD)
 
     def describe(self, artifacts_directory):
         """What the program shows now, for the message of a failing test."""

@@ -8,12 +8,14 @@ reads the bus addresses from it.
 
 import ctypes
 import os
+import select
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
 
+from desktop.process_ending import GRACE_PERIOD, end_group
 from desktop.x_tools import window_property
 
 _PR_SET_PDEATHSIG = 1
@@ -34,6 +36,9 @@ def end_with_parent():
 
 
 class DesktopSession:
+    # How long each server has to end once asked, before it is killed.
+    grace_period = GRACE_PERIOD
+
     def __init__(self, screen_size=(1024, 768), window_manager=WINDOW_MANAGER):
         self.screen_size = screen_size
         self.window_manager = window_manager
@@ -52,11 +57,9 @@ class DesktopSession:
         for process in reversed(self._processes):
             # Each was started as a process group leader; its group holds what it spawned
             # (the session bus starts the accessibility bus launcher, which starts the rest).
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            process.wait()
+            # One that hangs is killed: xfwm4's SIGTERM handler can wait for good on the main
+            # loop's lock, which the loop it interrupted holds.
+            end_group(process, self.grace_period)
         shutil.rmtree(self.directory, ignore_errors=True)
 
     def path(self, *parts):
@@ -141,7 +144,8 @@ class DesktopSession:
         self._start_logged(command, log_name, pass_fds=[writer])
         os.close(writer)
         with os.fdopen(reader) as ready:
-            line = ready.readline().strip()
+            # A server that hangs before it is ready keeps the descriptor open without a word.
+            line = ready.readline().strip() if select.select([ready], [], [], START_TIMEOUT)[0] else ""
         if not line:
             with open(self.path(log_name)) as log:
                 raise RuntimeError(f"{command[0]} did not start:\n{log.read()}")

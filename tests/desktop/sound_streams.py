@@ -7,6 +7,7 @@ import threading
 import time
 
 from desktop.numeri_program import TIMEOUT
+from desktop.process_ending import end_process
 from desktop.session import end_with_parent
 
 EVENT = re.compile(r"Event '(new|remove)' on (sink-input|client) #(\d+)")
@@ -57,13 +58,13 @@ class PlaybackStreams:
         """Connects and leaves; true once the subscriber has heard of that, and so of all before."""
         with self._changed:
             gone = len(self._clients_gone)
-        subprocess.run(["pactl", "info"], env=self._env, stdout=subprocess.DEVNULL, check=True)
+        subprocess.run(["pactl", "info"], env=self._env, stdout=subprocess.DEVNULL, check=True, timeout=TIMEOUT)
         with self._changed:
             return self._changed.wait_for(lambda: len(self._clients_gone) > gone, timeout)
 
     def close(self):
         self._process.terminate()
-        self._process.wait()
+        end_process(self._process)
         self._reader.join()
         self._process.stdout.close()
 

@@ -10,6 +10,7 @@ import re
 import subprocess
 
 from desktop.sound_server import SoundServerSession
+from desktop.x_tools import TIMEOUT
 
 COMPOSITOR_SOCKET = "wayland-numeri"
 
@@ -51,7 +52,7 @@ class WaylandSession(SoundServerSession):
         """Where the compositor shows each window, surface and all, by title: (x, y, width, height)."""
         # With --debug, the compositor describes its scene to a debug client that asks.
         scene = subprocess.run(
-            ["weston-debug", "scene-graph"], env=self.env, check=True, capture_output=True, text=True
+            ["weston-debug", "scene-graph"], env=self.env, check=True, capture_output=True, text=True, timeout=TIMEOUT
         ).stdout
         return {
             title: (int(x), int(y), int(right) - int(x), int(bottom) - int(y))

@@ -5,6 +5,8 @@ import select
 import subprocess
 import time
 
+from desktop.process_ending import GRACE_PERIOD, end_process
+
 TOOLS_DIRECTORY = os.environ.get("NUMERI_DESKTOP_TOOLS", "")
 # How long a test waits for anything the desktop or the program does in answer.
 TIMEOUT = 10
@@ -15,7 +17,7 @@ def tool(name):
 
 
 def xdotool(*arguments):
-    subprocess.run(["xdotool", *map(str, arguments)], check=True)
+    subprocess.run(["xdotool", *map(str, arguments)], check=True, timeout=TIMEOUT)
 
 
 class BellCounter:
@@ -30,7 +32,7 @@ class BellCounter:
 
     def close(self):
         self._process.stdin.close()
-        self._process.wait()
+        end_process(self._process)
         self._process.stdout.close()
 
     def bells_after_ping(self, window):
@@ -86,7 +88,7 @@ def cursor_at(x, y, font_glyph=None):
     command = [tool("x_cursor_image"), str(x), str(y)]
     if font_glyph is not None:
         command.append(str(font_glyph))
-    return Cursor(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
+    return Cursor(subprocess.run(command, check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout)
 
 
 class ToolWatch:
@@ -113,7 +115,7 @@ class ToolWatch:
             rest, _ = self._process.communicate(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             self._process.kill()
-            self._process.communicate()
+            self._process.communicate(timeout=GRACE_PERIOD)
             raise AssertionError(f"{self.command[0]} did not end when its input closed") from None
         self.seen(self._lines + (self._unread + rest).decode().splitlines())
 
@@ -156,7 +158,7 @@ def window_property(window, name):
     string; None where the window does not have it."""
     where = ["-root"] if window == "root" else ["-id", str(window)]
     shown = subprocess.run(
-        ["xprop", *where, "-notype", name], check=True, capture_output=True, text=True
+        ["xprop", *where, "-notype", name], check=True, capture_output=True, text=True, timeout=TIMEOUT
     ).stdout.strip()
     # "NAME = a, b, c" for most types, "NAME: window id # 0x..." for a window.
     for separator in (" = ", ": window id # "):
@@ -166,7 +168,9 @@ def window_property(window, name):
 
 
 def _tree(window):
-    shown = subprocess.run(["xwininfo", "-tree", "-id", str(window)], check=True, capture_output=True, text=True).stdout
+    shown = subprocess.run(
+        ["xwininfo", "-tree", "-id", str(window)], check=True, capture_output=True, text=True, timeout=TIMEOUT
+    ).stdout
     ids = {
         line.split(":")[0].strip(): line.split()[3]
         for line in shown.splitlines()
@@ -188,7 +192,7 @@ def outer_frame(window):
     """Where the X server places the window's outermost window: (x, y, width, height), the border
     included."""
     shown = subprocess.run(
-        ["xwininfo", "-id", str(outer_window(window))], check=True, capture_output=True, text=True
+        ["xwininfo", "-id", str(outer_window(window))], check=True, capture_output=True, text=True, timeout=TIMEOUT
     ).stdout
     values = {
         line.split(":")[0].strip(): int(line.split(":")[1])
@@ -219,13 +223,17 @@ class WindowSizesWatch(ToolWatch):
 
 def keyboard_window():
     """The window that has the X server's keyboard focus, which keys typed now go to."""
-    return int(subprocess.run(["xdotool", "getwindowfocus"], check=True, capture_output=True, text=True).stdout)
+    return int(
+        subprocess.run(
+            ["xdotool", "getwindowfocus"], check=True, capture_output=True, text=True, timeout=TIMEOUT
+        ).stdout
+    )
 
 
 def close_window(window):
-    subprocess.run([tool("x_close_window"), str(window)], check=True)
+    subprocess.run([tool("x_close_window"), str(window)], check=True, timeout=TIMEOUT)
 
 
 def screenshot(path):
-    subprocess.run([tool("x_screenshot"), path], check=True)
+    subprocess.run([tool("x_screenshot"), path], check=True, timeout=TIMEOUT)
     return path

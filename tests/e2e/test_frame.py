@@ -12,6 +12,7 @@ from desktop.numeri_program import ROLES, extents, wait_until
 from desktop.screen_image import ScreenImage
 from desktop.title_bar import read_title_bar
 from desktop.x_tools import (
+    TIMEOUT,
     WindowSizesWatch,
     outer_frame,
     outer_window,
@@ -65,7 +66,7 @@ class FrameTest(NumeriTestCase):
         self.addCleanup(os.remove, config)
 
     def reconfigure_openbox(self, theme):
-        subprocess.run(["openbox", "--reconfigure"], env=self.session.env, check=True)
+        subprocess.run(["openbox", "--reconfigure"], env=self.session.env, check=True, timeout=TIMEOUT)
         # Openbox names the theme it has taken on the root once it has read its settings again.
         wait_until(lambda: window_property("root", "_OB_THEME") == [f'"{theme}"'], f"openbox to take {theme}")
 

@@ -7,7 +7,7 @@ import subprocess
 import unittest
 
 from desktop.screen_image import ScreenImage
-from desktop.x_tools import screenshot, xdotool
+from desktop.x_tools import TIMEOUT, screenshot, xdotool
 
 from numeri_test_case import NumeriTestCase
 
@@ -125,6 +125,7 @@ class DensityTest(NumeriTestCase):
                 ],
                 env=environment,
                 check=True,
+                timeout=TIMEOUT,
             )
         # Qt follows a change of the resources while it runs, so they go only with the program.
         self.start()
@@ -136,7 +137,9 @@ class DensityTest(NumeriTestCase):
         if self.program:
             self.program.end()
         self.session.env.pop("QT_SCALE_FACTOR", None)
-        subprocess.run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"], env=self.session.env, check=True)
+        subprocess.run(
+            ["xprop", "-root", "-remove", "RESOURCE_MANAGER"], env=self.session.env, check=True, timeout=TIMEOUT
+        )
 
     def measure(self):
         geometry = dict(
@@ -146,6 +149,7 @@ class DensityTest(NumeriTestCase):
                 check=True,
                 capture_output=True,
                 text=True,
+                timeout=TIMEOUT,
             ).stdout.split()
         )
         x, y, width, height = (int(geometry[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))

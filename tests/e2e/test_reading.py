@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 from desktop.numeri_program import wait_until
+from desktop.process_ending import end_process
 
 from number_files import FileSnapshot, write_number_file
 from numeri_test_case import NumeriTestCase
@@ -47,7 +48,7 @@ class WriterHoldingLock:
 
     def __exit__(self, *exception):
         self._process.stdin.close()
-        self._process.wait()
+        end_process(self._process)
 
 
 class ReadingTest(NumeriTestCase):

@@ -10,7 +10,7 @@ import unittest
 
 from desktop.numeri_program import ROLES, NumeriProgram
 from desktop.screen_image import ScreenImage
-from desktop.x_tools import screenshot, xdotool
+from desktop.x_tools import TIMEOUT, screenshot, xdotool
 
 from numeri_test_case import NumeriTestCase
 
@@ -34,7 +34,7 @@ class ProgramWithArguments(NumeriProgram):
 
 
 def x_output(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return subprocess.run(command, check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout
 
 
 class CommandLineTest(NumeriTestCase):
