@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # The packages scripts/setup installs: `run` what builds and runs the program, `test` the tests' too.
 SETUP ?= run
 
-.PHONY: all setup configure build run screenshot test test-sanitized format lint bench install package dist clean
+.PHONY: all setup configure build run screenshot test test-sanitized format lint bench install package dist debian distcheck clean
 
 all: build
 
@@ -82,6 +82,12 @@ package: build
 # The release: numeri-<version>.tar.gz of the last commit, in $(BUILD_DIR); the same commit gives the same bytes.
 dist: configure
 	@cmake --build $(BUILD_DIR) --target dist
+
+# debian/ in this tree, for dpkg-buildpackage: the fixture tests/packaging/debian with the changelog
+# made from NEWS.md and the copyright.
+debian: configure
+	@rm -rf debian && cp -r tests/packaging/debian debian
+	@cp $(BUILD_DIR)/packaging/changelog packaging/copyright debian/
 
 clean:
 	rm -rf build build-sanitized build-release
