@@ -6,12 +6,12 @@ PREFIX ?= /usr/local
 # The packages scripts/setup installs: `run` what builds and runs the program, `test` the tests' too.
 SETUP ?= run
 
-.PHONY: all setup configure build run screenshot test test-sanitized format lint bench install package dist clean
+.PHONY: all setup configure build run screenshot test test-sanitized format lint bench install package dist debian distcheck clean
 
 all: build
 
 # These set up the test packages too, the .deb's tools among them, and build the tests.
-test screenshot format lint package: SETUP = test
+test screenshot format lint package distcheck: SETUP = test
 
 setup:
 	@scripts/setup $(SETUP)
@@ -82,6 +82,18 @@ package: build
 # The release: numeri-<version>.tar.gz of the last commit, in $(BUILD_DIR); the same commit gives the same bytes.
 dist: configure
 	@cmake --build $(BUILD_DIR) --target dist
+
+# The release as Debian checks a package, a line per check: the tarball built and tested with
+# debhelper as nobody with no network, then autopkgtest, piuparts and reprotest. As root, with the
+# mirror; the minimal Debian root it makes is kept in $(BUILD_DIR).
+distcheck: configure
+	@cmake --build $(BUILD_DIR) --target distcheck
+
+# debian/ in this tree, for dpkg-buildpackage: the fixture tests/packaging/debian with the changelog
+# made from NEWS.md and the copyright.
+debian: configure
+	@rm -rf debian && cp -r tests/packaging/debian debian
+	@cp $(BUILD_DIR)/packaging/changelog packaging/copyright debian/
 
 clean:
 	rm -rf build build-sanitized build-release
