@@ -3,7 +3,6 @@ the test writes into the fields and presses the buttons through their accessible
 reads everything back over AT-SPI as on X11."""
 
 import os
-import subprocess
 import time
 import warnings
 
@@ -57,6 +56,4 @@ class WaylandProgram(NumeriProgram):
         """The whole screen as the compositor shows it, as a PNG file in the session's folder."""
         folder = self.session.path(f"screenshot-{time.monotonic_ns()}")
         os.mkdir(folder)
-        subprocess.run(["weston-screenshooter"], env=self.session.env, cwd=folder, check=True)
-        (name,) = os.listdir(folder)
-        return os.path.join(folder, name)
+        return self.session.compositor.screenshot(folder)

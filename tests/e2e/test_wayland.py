@@ -114,8 +114,8 @@ class WaylandTest(NumeriTestCase):
     def test_the_window_with_the_frame_qt_draws_is_441_by_300(self):
         self.start()
         _, _, width, height = wait_until(
-            lambda: self.session.window_places().get(WINDOW_CAPTION), "the window on the screen"
-        )
+            lambda: self.session.windows().get(WINDOW_CAPTION), "the window on the screen"
+        ).frame
         self.assertEqual((width, height), (441, 300))
         # And the controls whole inside it: the lowest, "<-- Esci", ends at the client area's foot.
         _, _, _, client_height = extents(self.program.window)
@@ -130,7 +130,7 @@ class WaylandTest(NumeriTestCase):
         self.program.type_into("Edit4", "1")
         self.program.press("Button1")
         box = self.program.wait_for_error_box()
-        x, y, width, height = wait_until(lambda: self.session.window_places().get(box.title), "the box on the screen")
+        x, y, width, height = wait_until(lambda: self.session.windows().get(box.title), "the box on the screen").frame
         # The box's parts stand where Qt places them in its client area; the compositor's place is
         # that of the whole surface, Qt's frame included, whose sides are all the difference.
         box_top, client_height = extents(box.accessible)[1], extents(box.accessible)[3]

@@ -1,0 +1,121 @@
+"""KDE's kwin_wayland, on a virtual screen, as a session's compositor, with no X server beside it:
+windows described by a script run in it, screenshots asked of it over the session bus.
+
+Debian gives the binary a file capability, which a container's bounding set may not hold, and then
+it may not run at all; a copy in the session's folder carries none.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import time
+
+from desktop.session import START_TIMEOUT
+from desktop.wayland_window import WaylandWindow
+
+# Each window as kwin keeps it: its frame, kwin's decoration included, whether kwin offers to
+# minimise it, and whose window it is, where it is one's. A script's print() goes to kwin's log.
+WINDOWS_SCRIPT = """
+print("{mark} " + JSON.stringify(workspace.clientList().map(window => ({{
+    title: window.caption,
+    frame: [window.frameGeometry.x, window.frameGeometry.y, window.frameGeometry.width, window.frameGeometry.height],
+    minimizable: window.minimizable,
+    parent: window.transientFor ? window.transientFor.caption : null
+}}))));
+"""
+
+
+class KWinWayland:
+    log_name = "kwin_wayland.log"
+
+    def __init__(self, session):
+        self.session = session
+        self._queries = 0
+
+    def start(self, socket_name):
+        """Starts the compositor on the socket of that name and waits until it takes clients."""
+        width, height = self.session.screen_size
+        binary = shutil.copy(shutil.which("kwin_wayland"), self.session.path("kwin_wayland"))
+        environment = {
+            **self.session.env,
+            # Drawn with QPainter: no OpenGL, which here would be Mesa's software renderer.
+            "KWIN_COMPOSE": "Q",
+            # A client of the session's bus may take screenshots, as no desktop entry allows it here.
+            "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1",
+            # What a script prints, in the log.
+            "QT_LOGGING_RULES": "kwin_scripting=true",
+        }
+        compositor = self.session._start_logged(
+            [
+                binary,
+                "--virtual",
+                f"--width={width}",
+                f"--height={height}",
+                f"--socket={socket_name}",
+                "--no-lockscreen",
+            ],
+            self.log_name,
+            env=environment,
+        )
+        self.session._wait_for_socket(self.session.path("runtime", socket_name), compositor, self.log_name)
+        # Its scripting interface comes on the bus after the socket.
+        deadline = time.monotonic() + START_TIMEOUT
+        while not self._on_the_bus():
+            if compositor.poll() is not None or time.monotonic() > deadline:
+                with open(self.session.path(self.log_name), errors="replace") as log:
+                    raise RuntimeError(f"kwin_wayland did not start:\n{log.read()}")
+            time.sleep(0.01)
+
+    def _on_the_bus(self):
+        owned = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"]
+            + ["--method", "org.freedesktop.DBus.NameHasOwner", "org.kde.KWin"],
+            env=self.session.env,
+            capture_output=True,
+            text=True,
+        ).stdout
+        return owned.strip() == "(true,)"
+
+    def _call(self, path, method, *arguments):
+        return subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", path, "--method", method]
+            + list(arguments),
+            env=self.session.env,
+            check=True,
+            capture_output=True,
+            text=True,
+        ).stdout
+
+    def run_script(self, script):
+        """Runs the script in kwin; returns the line it printed after the mark {mark} it is given."""
+        self._queries += 1
+        name = f"numeri-query-{self._queries}"
+        mark = name.upper()
+        path = self.session.path(f"{name}.js")
+        with open(path, "w") as file:
+            file.write(script.format(mark=mark))
+        log_start = os.path.getsize(self.session.path(self.log_name))
+        self._call("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
+        try:
+            self._call("/Scripting", "org.kde.kwin.Scripting.start")
+            deadline = time.monotonic() + START_TIMEOUT
+            while True:
+                with open(self.session.path(self.log_name), errors="replace") as log:
+                    log.seek(log_start)
+                    for line in log:
+                        if line.startswith(f"js: {mark} "):
+                            return line.removeprefix(f"js: {mark} ").strip()
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"kwin ran no script {name}")
+                time.sleep(0.01)
+        finally:
+            self._call("/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
+
+    def windows(self):
+        return {
+            window["title"]: WaylandWindow(
+                window["title"], tuple(window["frame"]), window["minimizable"], window["parent"]
+            )
+            for window in json.loads(self.run_script(WINDOWS_SCRIPT))
+        }
