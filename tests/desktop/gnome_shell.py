@@ -15,8 +15,9 @@ from desktop.numeri_program import wait_until
 from desktop.session import START_TIMEOUT
 from desktop.wayland_window import WaylandWindow
 
-# Each window as the shell keeps it: the rectangle it shows, the frame a client draws itself included,
-# whether it offers to minimise it, and whose window it is, where it is one's.
+# Each window as the shell keeps it: the rectangle it shows, the frame the client draws included (the
+# shell draws none around a Wayland client's window), whether it offers to minimise it, and whose
+# window it is, where it is one's.
 WINDOWS_SCRIPT = """
 global.get_window_actors().map(actor => actor.meta_window).map(window => {
     const frame = window.get_frame_rect();
@@ -37,6 +38,9 @@ Main.layoutManager._startingUp || Main.overview.visible
 
 class GnomeShell:
     log_name = "gnome-shell.log"
+    # The shell offers to minimise no dialog it knows to be modal.
+    offers_to_minimise_dialogs = False
+    places_dialogs_over_their_windows = True
 
     def __init__(self, session):
         self.session = session
@@ -100,10 +104,18 @@ class GnomeShell:
     def windows(self):
         return {
             window["title"]: WaylandWindow(
-                window["title"], tuple(window["frame"]), window["minimizable"], window["parent"]
+                window["title"], tuple(window["frame"]), False, window["minimizable"], window["parent"]
             )
             for window in self.evaluate(WINDOWS_SCRIPT)
         }
+
+    def close(self, title):
+        """Closes the window of that title as its close button in the shell's own frame would."""
+        self.evaluate(
+            "global.get_window_actors().map(actor => actor.meta_window)"
+            f".filter(window => window.get_title() == {json.dumps(title)})"
+            ".forEach(window => window.delete(global.get_current_time()))"
+        )
 
     def screenshot(self, folder):
         path = os.path.join(folder, "screen.png")

@@ -14,12 +14,14 @@ import time
 from desktop.session import START_TIMEOUT
 from desktop.wayland_window import WaylandWindow
 
-# Each window as kwin keeps it: its frame, kwin's decoration included, whether kwin offers to
-# minimise it, and whose window it is, where it is one's. A script's print() goes to kwin's log.
+# Each window as kwin keeps it: its frame, kwin's decoration included, whether kwin draws that, whether
+# it offers to minimise it, and whose window it is, where it is one's. A script's print() goes to
+# kwin's log.
 WINDOWS_SCRIPT = """
 print("{mark} " + JSON.stringify(workspace.clientList().map(window => ({{
     title: window.caption,
     frame: [window.frameGeometry.x, window.frameGeometry.y, window.frameGeometry.width, window.frameGeometry.height],
+    decorated: !window.noBorder,
     minimizable: window.minimizable,
     parent: window.transientFor ? window.transientFor.caption : null
 }}))));
@@ -28,6 +30,10 @@ print("{mark} " + JSON.stringify(workspace.clientList().map(window => ({{
 
 class KWinWayland:
     log_name = "kwin_wayland.log"
+    # kwin offers to minimise every window it frames, a modal dialog too; xdg-shell gives a client
+    # no way to ask otherwise.
+    offers_to_minimise_dialogs = True
+    places_dialogs_over_their_windows = True
 
     def __init__(self, session):
         self.session = session
@@ -115,7 +121,14 @@ class KWinWayland:
     def windows(self):
         return {
             window["title"]: WaylandWindow(
-                window["title"], tuple(window["frame"]), window["minimizable"], window["parent"]
+                window["title"], tuple(window["frame"]), window["decorated"], window["minimizable"], window["parent"]
             )
             for window in json.loads(self.run_script(WINDOWS_SCRIPT))
         }
+
+    def close(self, title):
+        """Closes the window of that title as the close button of kwin's frame would."""
+        self.run_script(
+            f"workspace.clientList().filter(window => window.caption == {json.dumps(title)})"
+            '.forEach(window => window.closeWindow());\nprint("{mark} closed");'
+        )

@@ -15,7 +15,7 @@ from desktop.sound_server import SoundServerSession
 from desktop.weston import Weston
 
 COMPOSITOR_SOCKET = "wayland-numeri"
-COMPOSITORS = {"weston": Weston, "gnome-shell": GnomeShell, "kwin_wayland": KWinWayland}
+COMPOSITORS = {"weston": Weston, "gnome_shell": GnomeShell, "kwin_wayland": KWinWayland}
 COMPOSITOR = os.environ.get("NUMERI_DESKTOP_COMPOSITOR") or "weston"
 
 

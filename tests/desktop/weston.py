@@ -10,6 +10,10 @@ from desktop.wayland_window import WaylandWindow
 
 class Weston:
     log_name = "weston.log"
+    # It keeps nothing of the kind.
+    offers_to_minimise_dialogs = None
+    # It places a dialog where it places any new window, whatever its parent.
+    places_dialogs_over_their_windows = False
 
     def __init__(self, session):
         self.session = session
@@ -46,10 +50,10 @@ class Weston:
         scene = subprocess.run(
             ["weston-debug", "scene-graph"], env=self.session.env, check=True, capture_output=True, text=True
         ).stdout
-        # Weston keeps no more of a window than its surface: whether it may be minimised, or whose
-        # dialog it is, is for the client's own decoration alone.
+        # Weston keeps no more of a window than its surface, and draws no frame around it: whether it
+        # may be minimised, or whose dialog it is, is for the client's own decoration alone.
         return {
-            title: WaylandWindow(title, (int(x), int(y), int(right) - int(x), int(bottom) - int(y)))
+            title: WaylandWindow(title, (int(x), int(y), int(right) - int(x), int(bottom) - int(y)), decorated=False)
             for title, x, y, right, bottom in re.findall(
                 r"top-level window '([^']*)'.*\n\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)", scene
             )
