@@ -57,9 +57,16 @@ class WaylandSessionTest(NumeriTestCase):
         self.program = WaylandProgram(self.session, cwd=self.folder)
         self.addCleanup(self.program.end)
 
-    def on_screen(self, title):
-        """The window of that title as the compositor shows it, once it does."""
-        return wait_until(lambda: self.session.windows().get(title), f"{title!r} on the screen")
+    def on_screen(self, *titles):
+        """The windows of those titles as the compositor shows them, all at one moment, once it
+        shows each with a picture: a compositor may know a window before it has one."""
+
+        def shown():
+            windows = self.session.windows()
+            found = [windows.get(title) for title in titles]
+            return found if all(window and window.frame[2] > 0 for window in found) else None
+
+        return wait_until(shown, f"{titles} on the screen")
 
 
 class CompositorTest(WaylandSessionTest):
@@ -73,7 +80,7 @@ class CompositorTest(WaylandSessionTest):
 
     def test_the_window_has_its_stored_size_where_known_and_every_control_whole(self):
         self.start()
-        window = self.on_screen(WINDOW_CAPTION)
+        (window,) = self.on_screen(WINDOW_CAPTION)
         _, _, client_width, client_height = extents(self.program.window)
         if window.decorated:
             self.assertEqual((client_width, client_height), CLIENT_AREA_WITHOUT_A_FRAME)
@@ -96,25 +103,29 @@ class CompositorTest(WaylandSessionTest):
         if not self.session.compositor.places_dialogs_over_their_windows:
             self.skipTest("the compositor places a dialog where it places any new window")
         self.start()
-        window = self.on_screen(WINDOW_CAPTION)
-        box = self.show_error_box()
-        box_window = self.on_screen(box.title)
-        self.program.close_error_box(box)
-        x, y, width, height = box_window.frame
-        left, top, window_width, window_height = window.frame
-        self.assertTrue(
-            left <= x and top <= y and x + width <= left + window_width and y + height <= top + window_height,
-            f"the box at {box_window.frame}, its window at {window.frame}",
-        )
-        # Where the compositor keeps whose window the box is, and whether it may be minimised.
-        offers_to_minimise = self.session.compositor.offers_to_minimise_dialogs
-        if offers_to_minimise is not None:
-            self.assertEqual((box_window.parent, box_window.minimizable), (WINDOW_CAPTION, offers_to_minimise))
+        # Each box is a new surface, and each is the window's modal dialog.
+        for name in ("first_box", "second_box"):
+            with self.row(name):
+                box = self.show_error_box()
+                window, box_window = self.on_screen(WINDOW_CAPTION, box.title)
+                self.program.close_error_box(box)
+                # So that the next box read is not this one going.
+                wait_until(lambda: box.title not in self.session.windows(), "the box off the screen")
+                x, y, width, height = box_window.frame
+                left, top, window_width, window_height = window.frame
+                self.assertTrue(
+                    left <= x and top <= y and x + width <= left + window_width and y + height <= top + window_height,
+                    f"the box at {box_window.frame}, its window at {window.frame}",
+                )
+                # Where the compositor keeps whose window the box is, and whether it may be minimised.
+                offers_to_minimise = self.session.compositor.offers_to_minimise_dialogs
+                if offers_to_minimise is not None:
+                    self.assertEqual((box_window.parent, box_window.minimizable), (WINDOW_CAPTION, offers_to_minimise))
 
     def test_the_error_box_shows_its_title_whole_and_a_close_button_alone(self):
         self.start()
         box = self.show_error_box()
-        box_window = self.on_screen(box.title)
+        (box_window,) = self.on_screen(box.title)
         if box_window.decorated:
             self.skipTest("the compositor draws the box's title bar")
         # Qt draws the frames here, where the box was seen with minimise and maximise buttons and
