@@ -56,7 +56,12 @@ class DesktopSession:
                 os.killpg(process.pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
-            process.wait()
+            try:
+                process.wait(START_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                # One that does not end when asked still ends with the session, within a bound.
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
         shutil.rmtree(self.directory, ignore_errors=True)
 
     def path(self, *parts):
