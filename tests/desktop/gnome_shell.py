@@ -9,10 +9,9 @@ import ast
 import json
 import os
 import subprocess
-import time
 
+from desktop import session_bus
 from desktop.numeri_program import wait_until
-from desktop.session import START_TIMEOUT
 from desktop.wayland_window import WaylandWindow
 
 # Each window as the shell keeps it: the rectangle it shows, the frame the client draws included (the
@@ -34,6 +33,8 @@ if (!Main.layoutManager._startingUp)
     Main.overview.hide();
 Main.layoutManager._startingUp || Main.overview.visible
 """
+
+BUS_NAME = "org.gnome.Shell"
 
 
 class GnomeShell:
@@ -64,13 +65,8 @@ class GnomeShell:
             self.log_name,
         )
         self.session._wait_for_socket(self.session.path("runtime", socket_name), shell, self.log_name)
-        # The shell takes its name on the bus once its script has started, after the socket.
-        deadline = time.monotonic() + START_TIMEOUT
-        while not self._answers():
-            if shell.poll() is not None or time.monotonic() > deadline:
-                with open(self.session.path(self.log_name), errors="replace") as log:
-                    raise RuntimeError(f"gnome-shell did not start:\n{log.read()}")
-            time.sleep(0.05)
+        # The shell answers on the bus once its script has started, after the socket.
+        self.session._wait_for_server(shell, self.log_name, self._answers)
         # The shell starts in its overview, where windows show as small pictures of themselves, once
         # its start-up animation is over; until then it does not leave it.
         wait_until(lambda: self.evaluate(LEAVE_OVERVIEW_SCRIPT) is False, "the shell to leave its overview")
@@ -82,14 +78,7 @@ class GnomeShell:
             return False
 
     def _call(self, path, method, *arguments):
-        return subprocess.run(
-            ["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path", path, "--method", method]
-            + list(arguments),
-            env=self.session.env,
-            check=True,
-            capture_output=True,
-            text=True,
-        ).stdout
+        return session_bus.call(self.session.env, BUS_NAME, path, method, *arguments)
 
     def evaluate(self, script):
         """What the script gives, evaluated in the shell, which hands it over as JSON; None for nothing."""

@@ -1,5 +1,5 @@
 """KDE's kwin_wayland, on a virtual screen, as a session's compositor, with no X server beside it:
-windows described by a script run in it, screenshots asked of it over the session bus.
+windows described by a script it is given to run over the session bus.
 
 Debian gives the binary a file capability, which a container's bounding set may not hold, and then
 it may not run at all; a copy in the session's folder carries none.
@@ -8,10 +8,9 @@ it may not run at all; a copy in the session's folder carries none.
 import json
 import os
 import shutil
-import subprocess
-import time
 
-from desktop.session import START_TIMEOUT
+from desktop import session_bus
+from desktop.numeri_program import wait_until
 from desktop.wayland_window import WaylandWindow
 
 # Each window as kwin keeps it: its frame, kwin's decoration included, whether kwin draws that, whether
@@ -26,6 +25,8 @@ print("{mark} " + JSON.stringify(workspace.clientList().map(window => ({{
     parent: window.transientFor ? window.transientFor.caption : null
 }}))));
 """
+
+BUS_NAME = "org.kde.KWin"
 
 
 class KWinWayland:
@@ -47,8 +48,6 @@ class KWinWayland:
             **self.session.env,
             # Drawn with QPainter: no OpenGL, which here would be Mesa's software renderer.
             "KWIN_COMPOSE": "Q",
-            # A client of the session's bus may take screenshots, as no desktop entry allows it here.
-            "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1",
             # What a script prints, in the log.
             "QT_LOGGING_RULES": "kwin_scripting=true",
         }
@@ -66,32 +65,12 @@ class KWinWayland:
         )
         self.session._wait_for_socket(self.session.path("runtime", socket_name), compositor, self.log_name)
         # Its scripting interface comes on the bus after the socket.
-        deadline = time.monotonic() + START_TIMEOUT
-        while not self._on_the_bus():
-            if compositor.poll() is not None or time.monotonic() > deadline:
-                with open(self.session.path(self.log_name), errors="replace") as log:
-                    raise RuntimeError(f"kwin_wayland did not start:\n{log.read()}")
-            time.sleep(0.01)
-
-    def _on_the_bus(self):
-        owned = subprocess.run(
-            ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"]
-            + ["--method", "org.freedesktop.DBus.NameHasOwner", "org.kde.KWin"],
-            env=self.session.env,
-            capture_output=True,
-            text=True,
-        ).stdout
-        return owned.strip() == "(true,)"
+        self.session._wait_for_server(
+            compositor, self.log_name, lambda: session_bus.has_owner(self.session.env, BUS_NAME)
+        )
 
     def _call(self, path, method, *arguments):
-        return subprocess.run(
-            ["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", path, "--method", method]
-            + list(arguments),
-            env=self.session.env,
-            check=True,
-            capture_output=True,
-            text=True,
-        ).stdout
+        return session_bus.call(self.session.env, BUS_NAME, path, method, *arguments)
 
     def run_script(self, script):
         """Runs the script in kwin; returns the line it printed after the mark {mark} it is given."""
@@ -105,16 +84,16 @@ class KWinWayland:
         self._call("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
         try:
             self._call("/Scripting", "org.kde.kwin.Scripting.start")
-            deadline = time.monotonic() + START_TIMEOUT
-            while True:
+
+            def printed():
                 with open(self.session.path(self.log_name), errors="replace") as log:
                     log.seek(log_start)
                     for line in log:
                         if line.startswith(f"js: {mark} "):
                             return line.removeprefix(f"js: {mark} ").strip()
-                if time.monotonic() > deadline:
-                    raise AssertionError(f"kwin ran no script {name}")
-                time.sleep(0.01)
+                return None
+
+            return wait_until(printed, f"kwin to run the script {name}")
         finally:
             self._call("/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
 
