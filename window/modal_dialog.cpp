@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QMetaObject>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
@@ -122,21 +123,18 @@ private:
 };
 
 // Tells the compositor, once the dialog's surface has its role and before its first picture, that
-// it is modal; again at each showing, which brings a new surface.
+// it is modal; again at each showing, which brings a new surface. A widget is told it was shown to
+// its parent once Qt has given its window's surface the role, before the event loop has read the
+// compositor's answer, without which Qt draws nothing.
 class TModalOnShow : public QObject {
 public:
-    using QObject::QObject;
+    explicit TModalOnShow(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        auto* const window = static_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Hide)
-            told_ = false;
-        else if (event->type() == QEvent::Expose && window->isExposed() && !told_) {
-            told_ = true;
-            Tell(*window);
-        }
+        if (event->type() == QEvent::ShowToParent)
+            Tell(*dialog_.windowHandle());
         return false;
     }
 
@@ -154,7 +152,7 @@ private:
             client.SetModal(display, shell, surface);
     }
 
-    bool told_ = false;
+    QDialog& dialog_;
 };
 
 } // namespace
@@ -163,6 +161,5 @@ void ShowAsModalDialog(QDialog& dialog)
 {
     if (!QGuiApplication::platformName().startsWith(u"wayland") || !dialog.isModal() || !dialog.parentWidget())
         return;
-    dialog.winId();
-    dialog.windowHandle()->installEventFilter(new TModalOnShow(&dialog));
+    dialog.installEventFilter(new TModalOnShow(dialog));
 }
