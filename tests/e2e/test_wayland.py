@@ -15,7 +15,7 @@ from desktop.png_picture import PngPicture, read_rgba
 from desktop.sound_streams import PlaybackStreams
 from desktop.title_bar import read_title_bar
 from desktop.wayland_program import WaylandProgram
-from desktop.wayland_session import WaylandSession
+from desktop.wayland_session import COMPOSITOR, WaylandSession
 
 from number_files import write_number_file
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
@@ -139,7 +139,7 @@ class CompositorTest(WaylandSessionTest):
 
         def title_bar_drawn():
             title_bar = read_title_bar(
-                PngPicture(self.program.screenshot()), band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland.pgm"
+                PngPicture(self.program.screenshot()), band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland-{COMPOSITOR}.pgm"
             )
             return title_bar if title_bar.title else None
 
