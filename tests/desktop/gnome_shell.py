@@ -12,6 +12,7 @@ import subprocess
 
 from desktop import session_bus
 from desktop.numeri_program import wait_until
+from desktop.session import START_TIMEOUT
 from desktop.wayland_window import WaylandWindow
 
 # Each window as the shell keeps it: the rectangle it shows, the frame the client draws included (the
@@ -65,8 +66,9 @@ class GnomeShell:
             self.log_name,
         )
         self.session._wait_for_socket(self.session.path("runtime", socket_name), shell, self.log_name)
-        # The shell answers on the bus once its script has started, after the socket.
-        self.session._wait_for_server(shell, self.log_name, self._answers)
+        # The shell answers on the bus once its script has started, after the socket: on a loaded
+        # machine, seconds after.
+        self.session._wait_for_server(shell, self.log_name, self._answers, timeout=3 * START_TIMEOUT)
         # The shell starts in its overview, where windows show as small pictures of themselves, once
         # its start-up animation is over; until then it does not leave it.
         wait_until(lambda: self.evaluate(LEAVE_OVERVIEW_SCRIPT) is False, "the shell to leave its overview")

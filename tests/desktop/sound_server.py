@@ -50,9 +50,9 @@ class SoundServerSession(DesktopSession):
 
         self._wait_for_server(process, log_name, takes_connections)
 
-    def _wait_for_server(self, process, log_name, ready):
+    def _wait_for_server(self, process, log_name, ready, timeout=START_TIMEOUT):
         """Waits until `ready()` is true of the server; fails with its log if it ends first, or too late."""
-        deadline = time.monotonic() + START_TIMEOUT
+        deadline = time.monotonic() + timeout
         while not ready():
             if process.poll() is not None or time.monotonic() > deadline:
                 with open(self.path(log_name), errors="replace") as log:
