@@ -15,11 +15,12 @@ from desktop.numeri_program import wait_until
 from desktop.session import START_TIMEOUT
 from desktop.wayland_window import WaylandWindow
 
-# Each window as the shell keeps it: the rectangle it shows, the frame the client draws included (the
-# shell draws none around a Wayland client's window), whether it offers to minimise it, and whose
-# window it is, where it is one's.
+# Each window the shell shows, as it keeps it: the rectangle it shows, the frame the client draws
+# included (the shell draws none around a Wayland client's window), whether it offers to minimise it,
+# and whose window it is, where it is one's. A window is placed as it is shown: the shell knows its
+# size from its first picture on, and until it shows it, its place is none yet.
 WINDOWS_SCRIPT = """
-global.get_window_actors().map(actor => actor.meta_window).map(window => {
+global.get_window_actors().filter(actor => actor.visible).map(actor => actor.meta_window).map(window => {
     const frame = window.get_frame_rect();
     const parent = window.get_transient_for();
     return {title: window.get_title(), frame: [frame.x, frame.y, frame.width, frame.height],
