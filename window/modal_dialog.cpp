@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLibrary>
-#include <QMetaObject>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
