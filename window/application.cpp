@@ -6,6 +6,7 @@
 #include "window/desktop/desktop_bell.h"
 #include "window/dialog_title_bar.h"
 #include "window/error_box.h"
+#include "window/desktop/modal_dialog.h"
 #include "window/resource_picture.h"
 
 #include <QAbstractButton>
@@ -89,6 +90,7 @@ void TApplication::ShowException(const QString& message)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     FrameAsDialog(box);
+    ShowAsModalDialog(box);
     box.exec();
     // Not every desktop hands the activation back when a box closes, and without a window
     // manager nothing does.

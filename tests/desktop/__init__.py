@@ -3,7 +3,8 @@ and the benchmarks alike.
 
 - `session`: an X server, the session and accessibility buses and a window manager where one is asked
   for; `sound_server`, `wayland_session` and `screen_reader` add a sound server, a Wayland compositor
-  in place of X, and Debian's screen reader.
+  in place of X (`weston`, `gnome_shell` or `kwin_wayland`, each telling of its windows as
+  `wayland_window`s), and Debian's screen reader.
 - `numeri_program` and `wayland_program`: the program started there, its controls found and read over
   the accessibility bus, driven with X input (or, on Wayland, through the accessible actions);
   `other_program` hands it the clipboard or a drag.

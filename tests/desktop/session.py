@@ -121,12 +121,13 @@ class DesktopSession:
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log"
         )
 
-    def _start_logged(self, command, log_name, pass_fds=()):
-        """Starts a server with its output in the log, ended with the session; returns its process."""
+    def _start_logged(self, command, log_name, pass_fds=(), env=None):
+        """Starts a server with its output in the log, ended with the session; returns its process.
+        It runs in the session's environment unless given another."""
         with open(self.path(log_name), "wb") as log:
             process = subprocess.Popen(
                 command,
-                env=self.env,
+                env=env or self.env,
                 stdin=subprocess.DEVNULL,
                 stdout=log,
                 stderr=log,

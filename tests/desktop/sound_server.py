@@ -39,14 +39,21 @@ class SoundServerSession(DesktopSession):
 
     def _wait_for_socket(self, path, process, log_name):
         """Waits until the server at `path` takes connections; fails with its log if it ends first."""
-        deadline = time.monotonic() + START_TIMEOUT
-        while True:
+
+        def takes_connections():
             with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
                 try:
                     client.connect(path)
-                    return
+                    return True
                 except (FileNotFoundError, ConnectionRefusedError):
-                    pass
+                    return False
+
+        self._wait_for_server(process, log_name, takes_connections)
+
+    def _wait_for_server(self, process, log_name, ready, timeout=START_TIMEOUT):
+        """Waits until `ready()` is true of the server; fails with its log if it ends first, or too late."""
+        deadline = time.monotonic() + timeout
+        while not ready():
             if process.poll() is not None or time.monotonic() > deadline:
                 with open(self.path(log_name), errors="replace") as log:
                     raise RuntimeError(f"{log_name.split('.')[0]} did not start:\n{log.read()}")

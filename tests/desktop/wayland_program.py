@@ -3,7 +3,6 @@ the test writes into the fields and presses the buttons through their accessible
 reads everything back over AT-SPI as on X11."""
 
 import os
-import subprocess
 import time
 import warnings
 
@@ -13,7 +12,6 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from desktop.numeri_program import NumeriProgram, has_state  # noqa: E402
-from desktop.x_tools import TIMEOUT  # noqa: E402
 
 
 def press_action(accessible):
@@ -58,6 +56,4 @@ class WaylandProgram(NumeriProgram):
         """The whole screen as the compositor shows it, as a PNG file in the session's folder."""
         folder = self.session.path(f"screenshot-{time.monotonic_ns()}")
         os.mkdir(folder)
-        subprocess.run(["weston-screenshooter"], env=self.session.env, cwd=folder, check=True, timeout=TIMEOUT)
-        (name,) = os.listdir(folder)
-        return os.path.join(folder, name)
+        return self.session.compositor.screenshot(folder)

@@ -1,6 +1,8 @@
 """numeri on a Wayland desktop: it opens there natively, names its desktop entry, reads through the
-window, rings the bell as one new stream on the sound server per successful read, and frames its
-error box as a dialog."""
+window and rings the bell as one new stream on the sound server per successful read, under weston;
+and under each compositor (NUMERI_DESKTOP_COMPOSITOR), as that compositor shows them, its window has
+its frame and every control whole, its error box opens over it as its modal dialog with its title
+whole, and closing the window ends it."""
 
 import glob
 import os
@@ -8,12 +10,12 @@ import re
 import tempfile
 import unittest
 
-from desktop.numeri_program import WINDOW_CAPTION, extents, wait_until
+from desktop.numeri_program import ROLES, WINDOW_CAPTION, extents, wait_until
 from desktop.png_picture import PngPicture, read_rgba
 from desktop.sound_streams import PlaybackStreams
 from desktop.title_bar import read_title_bar
 from desktop.wayland_program import WaylandProgram
-from desktop.wayland_session import WaylandSession
+from desktop.wayland_session import COMPOSITOR, WaylandSession
 
 from number_files import write_number_file
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
@@ -23,30 +25,160 @@ DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
 # A frame's bottom edge, a few pixels at most, kept out of what is read as the title bar.
 BOTTOM_EDGE = 4
+STORED_FRAME_SIZE = (441, 300)
+# Where the compositor draws the frame, no protocol tells the client how thick it is: the client
+# area is what a classic frame would leave.
+CLIENT_AREA_WITHOUT_A_FRAME = (433, 273)
 
 
-class WaylandTest(NumeriTestCase):
+def setUpModule():
+    # One session for every class here: the accessibility library keeps to the first bus it finds.
+    WaylandSessionTest.session = WaylandSession(screen_size=(640, 480)).__enter__()
+    unittest.addModuleCleanup(WaylandSessionTest.session.__exit__, None, None, None)
+
+
+class WaylandSessionTest(NumeriTestCase):
+    """The tests on the module's session; no X server, so no X bell to count."""
+
     @classmethod
     def setUpClass(cls):
-        cls.session = WaylandSession(screen_size=(640, 480)).__enter__()
+        pass
 
     @classmethod
     def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
+        pass
 
     def setUp(self):
-        self.streams = PlaybackStreams(self.session.env)
-        self.addCleanup(lambda: self.streams.close())
         directory = tempfile.TemporaryDirectory(dir=self.session.directory)
         self.addCleanup(directory.cleanup)
         self.folder = directory.name
-        write_number_file(os.path.join(self.folder, "ten.bin"), NUMBERS)
-        self.compositor_log_start = os.path.getsize(self.session.path("weston.log"))
-        self.session.set_user_settings("")
 
     def start(self):
         self.program = WaylandProgram(self.session, cwd=self.folder)
         self.addCleanup(self.program.end)
+
+    def on_screen(self, *titles):
+        """The windows of those titles as the compositor shows them, all at one moment, once it
+        shows each with a picture: a compositor may know a window before it has one."""
+
+        def shown():
+            windows = self.session.windows()
+            found = [windows.get(title) for title in titles]
+            return found if all(window and window.frame[2] > 0 for window in found) else None
+
+        return wait_until(shown, f"{titles} on the screen")
+
+
+class CompositorTest(WaylandSessionTest):
+    """What the compositor shows of the window and the box, and how it ends them."""
+
+    def show_error_box(self):
+        self.program.type_into("Edit1", "missing.bin")
+        self.program.type_into("Edit4", "1")
+        self.program.press("Button1")
+        return self.program.wait_for_error_box()
+
+    def test_the_window_has_its_stored_size_where_known_and_every_control_whole(self):
+        self.start()
+        (window,) = self.on_screen(WINDOW_CAPTION)
+        _, _, client_width, client_height = extents(self.program.window)
+        if window.decorated:
+            self.assertEqual((client_width, client_height), CLIENT_AREA_WITHOUT_A_FRAME)
+            self.assertTrue(window.frame[2] >= client_width and window.frame[3] >= client_height, window)
+        else:
+            self.assertEqual(window.frame[2:], STORED_FRAME_SIZE)
+        client_x, client_y, _, _ = extents(self.program.window)
+        for control in ROLES:
+            with self.row(control):
+                x, y, width, height = self.program.extents(control)
+                self.assertTrue(
+                    x >= client_x
+                    and y >= client_y
+                    and x + width <= client_x + client_width
+                    and y + height <= client_y + client_height,
+                    f"{(x, y, width, height)} in the client area {extents(self.program.window)}",
+                )
+
+    def test_the_error_box_opens_over_its_window_as_its_modal_dialog(self):
+        if not self.session.compositor.places_dialogs_over_their_windows:
+            self.skipTest("the compositor places a dialog where it places any new window")
+        self.start()
+        # Each box is a new surface, and each is the window's modal dialog.
+        for name in ("first_box", "second_box"):
+            with self.row(name):
+                box = self.show_error_box()
+                window, box_window = self.on_screen(WINDOW_CAPTION, box.title)
+                self.program.close_error_box(box)
+                # So that the next box read is not this one going.
+                wait_until(lambda: box.title not in self.session.windows(), "the box off the screen")
+                x, y, width, height = box_window.frame
+                left, top, window_width, window_height = window.frame
+                self.assertTrue(
+                    left <= x and top <= y and x + width <= left + window_width and y + height <= top + window_height,
+                    f"the box at {box_window.frame}, its window at {window.frame}",
+                )
+                # Where the compositor keeps whose window the box is, and whether it may be minimised.
+                offers_to_minimise = self.session.compositor.offers_to_minimise_dialogs
+                if offers_to_minimise is not None:
+                    self.assertEqual((box_window.parent, box_window.minimizable), (WINDOW_CAPTION, offers_to_minimise))
+
+    def test_the_error_box_shows_its_title_whole_and_a_close_button_alone(self):
+        self.start()
+        box = self.show_error_box()
+        (box_window,) = self.on_screen(box.title)
+        if box_window.decorated:
+            self.skipTest("the compositor draws the box's title bar")
+        # Qt draws the frames here, where the box was seen with minimise and maximise buttons and
+        # its title cut short of them. The box's parts stand where Qt places them in its client
+        # area; the compositor's place is that of the whole surface, Qt's frame included, whose
+        # sides are all the difference.
+        x, y, width, height = box_window.frame
+        box_top, client_height = extents(box.accessible)[1], extents(box.accessible)[3]
+        content_top = self.program.box_content_top(box) - box_top
+        band = (x, y, width, height - client_height + content_top - BOTTOM_EDGE)
+
+        def title_bar_drawn():
+            title_bar = read_title_bar(
+                PngPicture(self.program.screenshot()), band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland-{COMPOSITOR}.pgm"
+            )
+            return title_bar if title_bar.title else None
+
+        # The compositor may show the box before its first picture is drawn.
+        title_bar = wait_until(title_bar_drawn, "a title on the box")
+        self.program.close_error_box(box)
+        self.assertEqual(
+            (title_bar.title, len(title_bar.buttons)),
+            (box.title, 1),
+            f"buttons right of the title at {title_bar.buttons}",
+        )
+
+    def test_esci_and_the_compositors_close_end_the_program_with_code_zero(self):
+        rows = [
+            # name, how the window is closed
+            ("esci", lambda: self.program.press("Button2")),
+            ("close", lambda: self.session.compositor.close(WINDOW_CAPTION)),
+        ]
+        for name, close in rows:
+            with self.row(name):
+                if name == "close" and not hasattr(self.session.compositor, "close"):
+                    self.skipTest("the compositor closes no window for another client")
+                self.start()
+                self.on_screen(WINDOW_CAPTION)
+                close()
+                self.assertEqual(self.program.wait_for_exit(), 0)
+
+
+class WestonTest(WaylandSessionTest):
+    """The desktop entry's id in weston's log of its clients' requests, and the bell on the session's
+    sound server."""
+
+    def setUp(self):
+        super().setUp()
+        self.streams = PlaybackStreams(self.session.env)
+        self.addCleanup(lambda: self.streams.close())
+        write_number_file(os.path.join(self.folder, "ten.bin"), NUMBERS)
+        self.compositor_log_start = os.path.getsize(self.session.path("weston.log"))
+        self.session.set_user_settings("")
 
     def read(self, position, result):
         self.program.type_into("Edit1", "ten.bin")
@@ -110,47 +242,6 @@ class WaylandTest(NumeriTestCase):
 
         self.quit()
         self.assertEqual(self.streams.after_every_client_left(), successes, "streams in all")
-
-    def test_the_window_with_the_frame_qt_draws_is_441_by_300(self):
-        self.start()
-        _, _, width, height = wait_until(
-            lambda: self.session.window_places().get(WINDOW_CAPTION), "the window on the screen"
-        )
-        self.assertEqual((width, height), (441, 300))
-        # And the controls whole inside it: the lowest, "<-- Esci", ends at the client area's foot.
-        _, _, _, client_height = extents(self.program.window)
-        _, esci_top, _, esci_height = self.program.extents("Button2")
-        self.assertLessEqual(esci_top - extents(self.program.window)[1] + esci_height, client_height)
-
-    def test_the_error_box_shows_its_title_whole_and_a_close_button_alone(self):
-        # Qt draws the frames here, as on GNOME's compositor, where the box was seen with minimise
-        # and maximise buttons and its title cut short of them.
-        self.start()
-        self.program.type_into("Edit1", "missing.bin")
-        self.program.type_into("Edit4", "1")
-        self.program.press("Button1")
-        box = self.program.wait_for_error_box()
-        x, y, width, height = wait_until(lambda: self.session.window_places().get(box.title), "the box on the screen")
-        # The box's parts stand where Qt places them in its client area; the compositor's place is
-        # that of the whole surface, Qt's frame included, whose sides are all the difference.
-        box_top, client_height = extents(box.accessible)[1], extents(box.accessible)[3]
-        content_top = self.program.box_content_top(box) - box_top
-        band = (x, y, width, height - client_height + content_top - BOTTOM_EDGE)
-
-        def title_bar_drawn():
-            title_bar = read_title_bar(
-                PngPicture(self.program.screenshot()), band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland.pgm"
-            )
-            return title_bar if title_bar.title else None
-
-        # The compositor may show the box before its first picture is drawn.
-        title_bar = wait_until(title_bar_drawn, "a title on the box")
-        self.program.close_error_box(box)
-        self.assertEqual(
-            (title_bar.title, len(title_bar.buttons)),
-            (box.title, 1),
-            f"buttons right of the title at {title_bar.buttons}",
-        )
 
     def test_the_users_sound_settings_rule_the_bell(self):
         rows = [

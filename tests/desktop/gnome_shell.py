@@ -1,0 +1,116 @@
+"""GNOME Shell, headless, as a session's compositor, with no X server beside it: windows and
+screenshots asked of the shell itself over the session bus.
+
+The shell runs in its unsafe mode, the one in which it lets any client of the bus evaluate script in
+it and take screenshots; it finds a system bus of the session's own, where no login manager answers.
+"""
+
+import ast
+import json
+import os
+import subprocess
+
+from desktop import session_bus
+from desktop.numeri_program import wait_until
+from desktop.session import START_TIMEOUT
+from desktop.wayland_window import WaylandWindow
+
+# Each window the shell shows, as it keeps it: the rectangle it shows, the frame the client draws
+# included (the shell draws none around a Wayland client's window), whether it offers to minimise it,
+# and whose window it is, where it is one's. A window is placed as it is shown: the shell knows its
+# size from its first picture on, and until it shows it, its place is none yet.
+WINDOWS_SCRIPT = """
+global.get_window_actors().filter(actor => actor.visible).map(actor => actor.meta_window).map(window => {
+    const frame = window.get_frame_rect();
+    const parent = window.get_transient_for();
+    return {title: window.get_title(), frame: [frame.x, frame.y, frame.width, frame.height],
+            minimizable: window.can_minimize(), parent: parent ? parent.get_title() : null};
+})
+"""
+
+# No banners either: the one that tells root it is privileged would lie over the windows.
+LEAVE_OVERVIEW_SCRIPT = """
+Main.messageTray.bannerBlocked = true;
+if (!Main.layoutManager._startingUp)
+    Main.overview.hide();
+Main.layoutManager._startingUp || Main.overview.visible
+"""
+
+BUS_NAME = "org.gnome.Shell"
+
+
+class GnomeShell:
+    log_name = "gnome-shell.log"
+    # The shell offers to minimise no dialog it knows to be modal.
+    offers_to_minimise_dialogs = False
+    places_dialogs_over_their_windows = True
+
+    def __init__(self, session):
+        self.session = session
+
+    def start(self, socket_name):
+        """Starts the shell on the socket of that name and waits until it answers on the bus."""
+        width, height = self.session.screen_size
+        self.session.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.session._start_reporting(
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "system-bus.log"
+        )
+        shell = self.session._start_logged(
+            [
+                "gnome-shell",
+                "--headless",
+                "--wayland",
+                "--no-x11",
+                f"--wayland-display={socket_name}",
+                f"--virtual-monitor={width}x{height}",
+                "--unsafe-mode",
+            ],
+            self.log_name,
+        )
+        self.session._wait_for_socket(self.session.path("runtime", socket_name), shell, self.log_name)
+        # The shell answers on the bus once its script has started, after the socket: on a loaded
+        # machine, seconds after.
+        self.session._wait_for_server(shell, self.log_name, self._answers, timeout=3 * START_TIMEOUT)
+        # The shell starts in its overview, where windows show as small pictures of themselves, once
+        # its start-up animation is over; until then it does not leave it.
+        wait_until(lambda: self.evaluate(LEAVE_OVERVIEW_SCRIPT) is False, "the shell to leave its overview")
+
+    def _answers(self):
+        try:
+            return self.evaluate("true") is True
+        except subprocess.CalledProcessError:
+            return False
+
+    def _call(self, path, method, *arguments):
+        return session_bus.call(self.session.env, BUS_NAME, path, method, *arguments)
+
+    def evaluate(self, script):
+        """What the script gives, evaluated in the shell, which hands it over as JSON; None for nothing."""
+        reply = self._call("/org/gnome/Shell", "org.gnome.Shell.Eval", script)
+        # gdbus prints the reply as a GVariant tuple, (true, '…'), its string quoted as Python quotes one.
+        succeeded, _, result = reply.strip()[1:-1].partition(", ")
+        if succeeded != "true":
+            raise AssertionError(f"the shell did not evaluate the script: {reply}")
+        result = ast.literal_eval(result)
+        return json.loads(result) if result else None
+
+    def windows(self):
+        return {
+            window["title"]: WaylandWindow(
+                window["title"], tuple(window["frame"]), False, window["minimizable"], window["parent"]
+            )
+            for window in self.evaluate(WINDOWS_SCRIPT)
+        }
+
+    def close(self, title):
+        """Closes the window of that title as its close button in the shell's own frame would."""
+        self.evaluate(
+            "global.get_window_actors().map(actor => actor.meta_window)"
+            f".filter(window => window.get_title() == {json.dumps(title)})"
+            ".forEach(window => window.delete(global.get_current_time()))"
+        )
+
+    def screenshot(self, folder):
+        path = os.path.join(folder, "screen.png")
+        # Without the cursor and without the flash.
+        self._call("/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot.Screenshot", "false", "false", path)
+        return path
