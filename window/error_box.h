@@ -22,8 +22,9 @@ private:
     void FitToScreen();
     // The screen's room for the box within the frame the desktop puts around it.
     QRect Room();
-    // Narrows the box to the room where Qt made it wider; true where it did.
-    bool NarrowToRoom();
+    // Narrows the box to the room where Qt made it wider, and widens it to the width its title
+    // needs in the desktop's caption where Qt made it narrower; true where it did either.
+    bool FitWidthToRoom();
 
     QString whole_;
     QString shown_;
