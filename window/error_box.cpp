@@ -101,13 +101,25 @@ QRect TErrorBox::Room()
     return screen()->availableGeometry() - *frame_;
 }
 
-bool TErrorBox::FitWidthToRoom()
+bool TErrorBox::NarrowToRoom()
 {
     // On a screen up to 1024 pixels wide, Qt lets a text of long words make the box as wide as the
     // screen and wraps it anywhere; the window manager's frame would then push the box over an edge.
-    // A box narrower than its caption needs is widened, so that the title shows whole.
     const int roomWidth = Room().width();
-    const int boxWidth = std::min(std::max(width(), CaptionWidth(*this, *frame_)), roomWidth);
+    return width() > roomWidth && SizeToWidth(roomWidth);
+}
+
+bool TErrorBox::FitWidthToRoom()
+{
+    // Once Qt has sized the box: a box narrower than its caption needs is widened, so that the
+    // title shows whole.
+    return NarrowToRoom()
+           || (width() < CaptionWidth(*this, *frame_)
+               && SizeToWidth(std::min(CaptionWidth(*this, *frame_), Room().width())));
+}
+
+bool TErrorBox::SizeToWidth(int boxWidth)
+{
     if (width() == boxWidth)
         return false;
     layout()->activate();
@@ -130,7 +142,7 @@ void TErrorBox::FitToScreen()
     const auto setShownText = [&](const QString& text) {
         // The box is visible now, so each text it is given sizes it at once.
         setText(text);
-        FitWidthToRoom();
+        NarrowToRoom();
     };
     const auto fits = [&] { return width() <= room.width() && height() <= room.height(); };
     const auto shownText = [&](qsizetype characters) {

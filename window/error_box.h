@@ -22,9 +22,13 @@ private:
     void FitToScreen();
     // The screen's room for the box within the frame the desktop puts around it.
     QRect Room();
-    // Narrows the box to the room where Qt made it wider, and widens it to the width its title
-    // needs in the desktop's caption where Qt made it narrower; true where it did either.
+    // Narrows the box to the room where Qt made it wider; true where it did.
+    bool NarrowToRoom();
+    // Narrows the box so, or widens it to the width its title needs in the desktop's caption where
+    // Qt made it narrower; true where it did either.
     bool FitWidthToRoom();
+    // Sizes the box to the width, and to the height its layout needs there; true where it changed.
+    bool SizeToWidth(int boxWidth);
 
     QString whole_;
     QString shown_;
