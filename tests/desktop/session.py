@@ -6,6 +6,7 @@ side. The session sets this process's environment as well, since the accessibili
 reads the bus addresses from it.
 """
 
+import contextlib
 import ctypes
 import os
 import shutil
@@ -18,11 +19,18 @@ from desktop.x_tools import window_property
 
 _PR_SET_PDEATHSIG = 1
 START_TIMEOUT = 10
+# A server still there this long after SIGTERM is killed: fluxbox at times does not end on it.
+END_TIMEOUT = 3
 
-# Each in its plainest setting, with no session manager to join and nothing composited.
+# Each in its plainest setting, with no session manager to join and nothing composited: the
+# command, and what it needs in its environment besides the session's own.
 WINDOW_MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
-    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "openbox": (["openbox", "--sm-disable"], {}),
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], {}),
+    "kwin_x11": (["kwin_x11"], {"KWIN_COMPOSE": "N"}),
+    "mutter": (["mutter", "--x11", "--sm-disable"], {}),
+    # It lists the frame request among what it supports, and never answers it.
+    "fluxbox": (["fluxbox"], {}),
 }
 # The one a test program runs under unless it chooses, so that one suite runs with and without.
 WINDOW_MANAGER = os.environ.get("NUMERI_DESKTOP_WINDOW_MANAGER") or None
@@ -54,8 +62,12 @@ class DesktopSession:
             # (the session bus starts the accessibility bus launcher, which starts the rest).
             try:
                 os.killpg(process.pid, signal.SIGTERM)
+                process.wait(END_TIMEOUT)
             except ProcessLookupError:
                 pass
+            except subprocess.TimeoutExpired:
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(process.pid, signal.SIGKILL)
             process.wait()
         shutil.rmtree(self.directory, ignore_errors=True)
 
@@ -100,7 +112,8 @@ class DesktopSession:
 
     def _start_window_manager(self):
         """Starts the window manager and waits until it manages the screen, as it then says on the root."""
-        manager = self._start_logged(WINDOW_MANAGERS[self.window_manager], f"{self.window_manager}.log")
+        command, environment = WINDOW_MANAGERS[self.window_manager]
+        manager = self._start_logged(command, f"{self.window_manager}.log", env={**self.env, **environment})
         deadline = time.monotonic() + START_TIMEOUT
         while not self.window_manager_running():
             if manager.poll() is not None or time.monotonic() > deadline:
@@ -118,12 +131,12 @@ class DesktopSession:
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log"
         )
 
-    def _start_logged(self, command, log_name, pass_fds=()):
+    def _start_logged(self, command, log_name, pass_fds=(), env=None):
         """Starts a server with its output in the log, ended with the session; returns its process."""
         with open(self.path(log_name), "wb") as log:
             process = subprocess.Popen(
                 command,
-                env=self.env,
+                env=env or self.env,
                 stdin=subprocess.DEVNULL,
                 stdout=log,
                 stderr=log,
