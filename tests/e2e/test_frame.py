@@ -114,25 +114,26 @@ class FrameTest(NumeriTestCase):
                     self.start()
                     window = int(self.program.x_window)
                     if self.session.window_manager:
-                        left, right, top, bottom = self.frame_extents()
+                        frame = self.frame_extents()
+                        left, right, top, bottom = frame
                         x, y, width, height = STORED_OUTER_FRAME
                         expected = (x, y, width, max(height, top + LOWEST_CONTROL_BOTTOM + bottom))
                         # A window manager that did not answer in time has the window framed again.
                         outer = wait_for_value(lambda: self.visible_frame(window), expected)
-                        self.assertEqual(outer, expected, f"frame {left, right, top, bottom}")
-                        client = framed(outer, (-left, -right, -top, -bottom))
                     else:
-                        client = wait_for_value(lambda: window_geometry(window), CLIENT_AREA_WITHOUT_A_FRAME)
-                        self.assertEqual(client, CLIENT_AREA_WITHOUT_A_FRAME)
+                        frame, expected = (0, 0, 0, 0), CLIENT_AREA_WITHOUT_A_FRAME
+                        outer = wait_for_value(lambda: window_geometry(window), expected)
                     frame_window = outer_window(window)
+                # Shown without waiting on the window manager.
+                made_to_mapped = sizes.mapped[frame_window] - sizes.created[window]
+                self.assertLess(made_to_mapped, MADE_TO_MAPPED_SECONDS, "seconds from made to mapped")
+                self.assertEqual(outer, expected, f"frame {frame}")
                 # A frame of a pixel shows nothing of the window (kwin maps its frame before sizing it).
                 shown = [size for size in sizes.shown.get(frame_window, []) if min(size) > 1]
                 # Sized before it was mapped, or, where the window manager did not answer in
                 # time, once after.
                 self.assertTrue(1 <= len(shown) <= 2, f"shown at {shown}")
-                # Shown without waiting on the window manager.
-                made_to_mapped = sizes.mapped[frame_window] - sizes.created[window]
-                self.assertLess(made_to_mapped, MADE_TO_MAPPED_SECONDS, "seconds from made to mapped")
+                client = framed(outer, tuple(-side for side in frame))
                 self.assertEqual(extents(self.program.window), client)
                 x, y, width, height = client
                 for control in ROLES:
