@@ -51,7 +51,7 @@ void TForm::Loaded()
     // client area that Qt sizes.
     if (const QVariant outer = property("outerGeometry"); outer.isValid()) {
         outerGeometry_ = outer.toRect();
-        FitIntoClassicFrame(*this, *outerGeometry_);
+        AskForFrame(*this, *outerGeometry_);
     }
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or

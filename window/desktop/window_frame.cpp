@@ -21,10 +21,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A window manager that answers frame requests answers at once; one that lists the request but
-// leaves it unanswered costs no more than this, which no one sees, and its frame is taken once it
-// publishes it.
-constexpr auto FrameAnswerTime = 50ms;
+// A window manager that answers frame requests mostly answers within this; one that answers later,
+// or lists the request but leaves it unanswered, costs the start no more than this, which no one
+// sees, and its frame is taken once it publishes it.
+constexpr auto FrameAnswerTime = 5ms;
 
 template <class Reply>
 std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply)
@@ -105,10 +105,10 @@ private:
     xcb_connection_t* connection_;
 };
 
-// Waits for the property to be set on window; false where it was not in time.
-bool WaitForProperty(const XConnection& connection, xcb_window_t window, xcb_atom_t property)
+// Waits for the property to be set on window; false where it was not by the deadline.
+bool WaitForProperty(const XConnection& connection, xcb_window_t window, xcb_atom_t property,
+                     std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + FrameAnswerTime;
     for (;;) {
         while (const auto event = Owned(xcb_poll_for_event(connection))) {
             if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
@@ -183,6 +183,69 @@ private:
     const xcb_atom_t extents_;
 };
 
+// A frame request sent to the X window manager and not yet answered: the connection the answer comes
+// on, and when it is no longer waited for.
+class FrameRequest : public QObject {
+    Q_OBJECT
+
+public:
+    // Sends the request for window; none where no window manager takes it.
+    static std::unique_ptr<FrameRequest> Sent(QWindow& window)
+    {
+        xcb_connection_t* const qt = QtConnection();
+        if (!qt)
+            return nullptr;
+        const auto id = xcb_window_t(window.winId());
+        // Qt makes the window and its hints on its own connection: they must have reached the server
+        // before the window manager, or this connection, looks at the window.
+        std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+
+        auto connection = std::make_unique<XConnection>();
+        if (!*connection || connection->WindowManagerCheck() == XCB_NONE)
+            return nullptr;
+        const xcb_atom_t request = connection->Atom("_NET_REQUEST_FRAME_EXTENTS");
+        const std::vector<std::uint32_t> supported =
+            connection->Values(connection->Root(), connection->Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+        if (std::find(supported.begin(), supported.end(), request) == supported.end())
+            return nullptr;
+
+        // Listening before asking, so the answer cannot come first.
+        const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(*connection, id, XCB_CW_EVENT_MASK, &propertyChanges);
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = id;
+        ask.type = request;
+        xcb_send_event(*connection, 0, connection->Root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ask));
+        xcb_flush(*connection);
+        return std::unique_ptr<FrameRequest>(new FrameRequest(window, std::move(connection)));
+    }
+
+    // The answer, waited for until the request's time is up.
+    std::optional<QMargins> Answer() const
+    {
+        const xcb_atom_t extents = connection_->Atom("_NET_FRAME_EXTENTS");
+        if (!WaitForProperty(*connection_, xcb_window_t(window_.winId()), extents, deadline_))
+            return std::nullopt;
+        return PublishedFrame(*connection_, window_, extents);
+    }
+
+private:
+    FrameRequest(QWindow& window, std::unique_ptr<XConnection> connection)
+        : window_(window),
+          connection_(std::move(connection)),
+          deadline_(std::chrono::steady_clock::now() + FrameAnswerTime)
+    {
+    }
+
+    QWindow& window_;
+    std::unique_ptr<XConnection> connection_;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
 } // namespace
 
 QRect ClientGeometry(const QRect& outer, const QMargins& frame, QSize controls)
@@ -192,40 +255,8 @@ QRect ClientGeometry(const QRect& outer, const QMargins& frame, QSize controls)
 
 std::optional<QMargins> AskedFrame(QWindow& window)
 {
-    xcb_connection_t* const qt = QtConnection();
-    if (!qt)
-        return std::nullopt;
-    const auto id = xcb_window_t(window.winId());
-    // Qt makes the window and its hints on its own connection: they must have reached the server
-    // before the window manager, or this connection, looks at the window.
-    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
-
-    const XConnection connection;
-    if (!connection || connection.WindowManagerCheck() == XCB_NONE)
-        return std::nullopt;
-    const xcb_atom_t request = connection.Atom("_NET_REQUEST_FRAME_EXTENTS");
-    const std::vector<std::uint32_t> supported =
-        connection.Values(connection.Root(), connection.Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    if (std::find(supported.begin(), supported.end(), request) == supported.end())
-        return std::nullopt;
-
-    // Listening before asking, so the answer cannot come first.
-    const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &propertyChanges);
-    xcb_client_message_event_t ask{};
-    ask.response_type = XCB_CLIENT_MESSAGE;
-    ask.format = 32;
-    ask.window = id;
-    ask.type = request;
-    xcb_send_event(connection, 0, connection.Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ask));
-    xcb_flush(connection);
-
-    const xcb_atom_t extents = connection.Atom("_NET_FRAME_EXTENTS");
-    if (!WaitForProperty(connection, id, extents))
-        return std::nullopt;
-    return PublishedFrame(connection, window, extents);
+    const std::unique_ptr<FrameRequest> request = FrameRequest::Sent(window);
+    return request ? request->Answer() : std::nullopt;
 }
 
 std::optional<QMargins> PublishedFrame(const QWindow& window)
@@ -236,10 +267,13 @@ std::optional<QMargins> PublishedFrame(const QWindow& window)
     return PublishedFrame(qt, window, InternedAtom(qt, "_NET_FRAME_EXTENTS"));
 }
 
-void FitIntoClassicFrame(QWidget& window, const QRect& outer)
+void AskForFrame(QWidget& window, const QRect& outer)
 {
     window.move(outer.topLeft());
     window.resize(ClientGeometry(outer, ClassicFrame, ControlsExtent(window)).size());
+    window.winId();
+    if (std::unique_ptr<FrameRequest> request = FrameRequest::Sent(*window.windowHandle()))
+        request.release()->setParent(&window);
 }
 
 void ShowInFrame(QWidget& window, const QRect& outer)
@@ -247,7 +281,8 @@ void ShowInFrame(QWidget& window, const QRect& outer)
     window.winId();
     QWindow& handle = *window.windowHandle();
     const QSize controls = ControlsExtent(window);
-    if (const std::optional<QMargins> asked = AskedFrame(handle)) {
+    const std::unique_ptr<FrameRequest> request(window.findChild<FrameRequest*>(QString(), Qt::FindDirectChildrenOnly));
+    if (const std::optional<QMargins> asked = request ? request->Answer() : std::nullopt) {
         window.resize(ClientGeometry(outer, *asked, controls).size());
         // Resized once made, the window is placed by its own corner rather than its frame's.
         window.move(outer.topLeft() + QPoint(asked->left(), asked->top()));
@@ -268,3 +303,5 @@ std::optional<QMargins> QtDrawnFrame(const QWindow& window)
         return std::nullopt;
     return window.frameMargins();
 }
+
+#include "window_frame.moc"

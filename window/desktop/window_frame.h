@@ -30,13 +30,15 @@ std::optional<QMargins> AskedFrame(QWindow& window);
 std::optional<QMargins> PublishedFrame(const QWindow& window);
 
 // Sizes the window, not yet shown, to the client area that the classic frame at outer leaves, its
-// corner at outer's: the window as it is stored, and as it stays where nothing frames it.
-void FitIntoClassicFrame(QWidget& window, const QRect& outer);
+// corner at outer's: the window as it is stored, and as it stays where nothing frames it. The X
+// window manager is asked for its frame at once, so that its answer can come while the rest of the
+// window is made.
+void AskForFrame(QWidget& window, const QRect& outer);
 
 // Shows the window for the first time with its outer frame, whoever draws it, at outer, as far as
-// its controls leave room. The X window manager is asked before the window is mapped, so that the
-// first picture has its size; one that does not answer in time is followed once it publishes the
-// frame of the mapped window, and the window is placed and sized again that once.
+// its controls leave room. The answer of the X window manager is taken before the window is mapped,
+// so that the first picture has its size; one that does not answer in time is followed once it
+// publishes the frame of the mapped window, and the window is placed and sized again that once.
 void ShowInFrame(QWidget& window, const QRect& outer);
 
 // The frame Qt draws itself around the shown window, on Wayland, where the compositor draws none.
