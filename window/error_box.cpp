@@ -70,8 +70,8 @@ void TErrorBox::showEvent(QShowEvent* event)
 bool TErrorBox::event(QEvent* event)
 {
     const bool handled = QMessageBox::event(event);
-    // Qt sizes the box again at every layout request.
-    if (event->type() == QEvent::LayoutRequest)
+    // Qt sizes the box again at every layout request, where the box is shown.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
         FitWidthToRoom();
     return handled;
 }

@@ -271,6 +271,9 @@ void AskForFrame(QWidget& window, const QRect& outer)
 {
     window.move(outer.topLeft());
     window.resize(ClientGeometry(outer, ClassicFrame, ControlsExtent(window)).size());
+    // Only an X window manager answers, and only about a window already made.
+    if (!QtConnection())
+        return;
     window.winId();
     if (std::unique_ptr<FrameRequest> request = FrameRequest::Sent(*window.windowHandle()))
         request.release()->setParent(&window);
