@@ -25,7 +25,8 @@ MapListener::MapListener(const std::string& displayName) : display_(XOpenDisplay
         throw std::runtime_error("cannot connect to X display " + displayName);
     XSetErrorHandler(IgnoreError);
     processIdAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
-    // With no window manager, top-level windows are the root's children: their map is heard there.
+    // Top-level windows, or the window manager's frames around them, are the root's children: their
+    // map is heard there.
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
 }
@@ -42,7 +43,11 @@ std::chrono::steady_clock::time_point MapListener::WaitForWindowOf(pid_t process
         while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect && OwnerOf(event.xmap.window) == process)
+            // A window made on the root is heard being mapped wherever a window manager puts it;
+            // one mapped before that is heard through the frame that holds it.
+            if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display_))
+                XSelectInput(display_, event.xcreatewindow.window, StructureNotifyMask);
+            if (event.type == MapNotify && !event.xmap.override_redirect && Shows(event.xmap.window, process))
                 return std::chrono::steady_clock::now();
         }
         // WNOWAIT leaves the ended child for its owner to collect.
@@ -55,6 +60,24 @@ std::chrono::steady_clock::time_point MapListener::WaitForWindowOf(pid_t process
         pollfd readable{ConnectionNumber(display_), POLLIN, 0};
         poll(&readable, 1, PollSliceMilliseconds);
     }
+}
+
+bool MapListener::Shows(unsigned long window, pid_t process)
+{
+    if (OwnerOf(window) == process)
+        return true;
+    // A window manager's frame holds the program's window among its descendants.
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0)
+        return false;
+    bool shown = false;
+    for (unsigned int child = 0; child < count && !shown; ++child)
+        shown = Shows(children[child], process);
+    if (children != nullptr)
+        XFree(children);
+    return shown;
 }
 
 pid_t MapListener::OwnerOf(unsigned long window)

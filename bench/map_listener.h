@@ -7,7 +7,8 @@
 
 struct _XDisplay; // NOLINT(bugprone-reserved-identifier): Xlib's own name for a Display, kept out of this header
 
-// A connection to an X server that hears every top-level window being mapped.
+// A connection to an X server that hears every top-level window being mapped, or the frame a window
+// manager made for it.
 class MapListener {
 public:
     explicit MapListener(const std::string& displayName);
@@ -20,6 +21,8 @@ public:
     std::chrono::steady_clock::time_point WaitForWindowOf(pid_t process, std::chrono::seconds timeout);
 
 private:
+    // Whether window is one of process's, or a frame that holds one.
+    bool Shows(unsigned long window, pid_t process);
     pid_t OwnerOf(unsigned long window);
 
     _XDisplay* display_;

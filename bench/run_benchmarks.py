@@ -36,6 +36,9 @@ WARM_ROUNDS, WARM_RUNS = 3, 10
 EVICTED_ROUNDS, EVICTED_RUNS = 5, 4
 WINDOW_RUNS = 40
 MEMORY_RUNS = 3
+# The window managers the start-up is measured under besides none: one that answers the frame
+# request, and one that lists it but leaves it unanswered.
+START_UP_WINDOW_MANAGERS = ("openbox", "fluxbox")
 
 
 def evict(name):
@@ -231,9 +234,10 @@ class Benchmarks:
         ).stdout
         samples = json.loads(output)
         numeri, minimal = samples["numeri"], samples["minimal"]
+        under = f"under {session.window_manager}" if session.window_manager else "with no window manager"
         self.table.heading(
             f"Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb "
-            f"{session.env['DISPLAY']} and a session bus; medians of {samples['repetitions']} "
+            f"{session.env['DISPLAY']} and a session bus, {under}; medians of {samples['repetitions']} "
             f"interleaved runs"
         )
         for name, key, format in [
@@ -271,11 +275,14 @@ def run(tools):
                 benchmarks.peers(name, evicted)
         benchmarks.peak_memory()
         if tools.numeri:
-            # One desktop of the bench's own, with no window manager: the start-up bench hears a
-            # window being mapped on the root, where a window manager's frame would take it.
             with DesktopSession(window_manager=None) as session:
                 benchmarks.through_window(session)
                 benchmarks.start_up(session)
+            # Again under a window manager that answers the frame request and under one that
+            # leaves it unanswered, each against the minimal window under the same.
+            for window_manager in START_UP_WINDOW_MANAGERS:
+                with DesktopSession(window_manager=window_manager) as session:
+                    benchmarks.start_up(session)
         else:
             print("\nThrough the window and start-up: not measured, this build has no window.")
         return 0 if benchmarks.table.all_met else 1
