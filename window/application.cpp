@@ -4,9 +4,10 @@
 #include "number/message_beep.h"
 #include "window/accessibility/accessible_interfaces.h"
 #include "window/desktop/desktop_bell.h"
+#include "window/desktop/display_teardown.h"
+#include "window/desktop/modal_dialog.h"
 #include "window/dialog_title_bar.h"
 #include "window/error_box.h"
-#include "window/desktop/modal_dialog.h"
 #include "window/resource_picture.h"
 
 #include <QAbstractButton>
@@ -54,7 +55,9 @@ QString TApplication::TitleOf(const QString& programPath)
 int TApplication::Run()
 {
     MainForm()->show();
-    return exec();
+    const int exitCode = exec();
+    EndBeforeDisplayTeardown(exitCode);
+    return exitCode;
 }
 
 void TApplication::Terminate()
