@@ -5,6 +5,7 @@
 #include "window/accessibility/accessible_interfaces.h"
 #include "window/desktop/desktop_bell.h"
 #include "window/desktop/dialog_decoration.h"
+#include "window/desktop/display_teardown.h"
 #include "window/desktop/modal_dialog.h"
 #include "window/error_box.h"
 #include "window/resource_picture.h"
@@ -54,7 +55,9 @@ QString TApplication::TitleOf(const QString& programPath)
 int TApplication::Run()
 {
     MainForm()->show();
-    return exec();
+    const int exitCode = exec();
+    EndBeforeDisplayTeardown(exitCode);
+    return exitCode;
 }
 
 void TApplication::Terminate()

@@ -41,7 +41,8 @@ public:
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // Shows the main window and runs the loop until Terminate or the main window is closed.
+    // Shows the main window and runs the loop until Terminate or the main window is closed, and
+    // gives the loop's exit code; on Wayland the process ends there, with that code.
     int Run();
 
     // Ends the loop with exit code 0.

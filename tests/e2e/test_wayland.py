@@ -4,6 +4,7 @@ and under each compositor (NUMERI_DESKTOP_COMPOSITOR), as that compositor shows 
 its frame and every control whole, its error box opens over it as its modal dialog with its title
 whole, and closing the window ends it."""
 
+import contextlib
 import glob
 import os
 import re
@@ -13,6 +14,7 @@ import unittest
 from desktop.numeri_program import ROLES, WINDOW_CAPTION, extents, wait_until
 from desktop.png_picture import PngPicture, read_rgba
 from desktop.sound_streams import PlaybackStreams
+from desktop.thread_starving import starving
 from desktop.title_bar import read_title_bar
 from desktop.wayland_program import WaylandProgram
 from desktop.wayland_session import COMPOSITOR, WaylandSession
@@ -29,6 +31,9 @@ STORED_FRAME_SIZE = (441, 300)
 # Where the compositor draws the frame, no protocol tells the client how thick it is: the client
 # area is what a classic frame would leave.
 CLIENT_AREA_WITHOUT_A_FRAME = (433, 273)
+# Qt's Wayland plugin reads the display in a thread of its own, the first of its threads of that name
+# (the kernel keeps 15 characters of it).
+QT_DISPLAY_READING_THREAD = "WaylandEventThr"
 
 
 def setUpModule():
@@ -152,20 +157,30 @@ class CompositorTest(WaylandSessionTest):
             f"buttons right of the title at {title_bar.buttons}",
         )
 
+    def press_esci(self):
+        self.program.press("Button2")
+
+    def close_from_the_compositor(self):
+        self.session.compositor.close(WINDOW_CAPTION)
+
     def test_esci_and_the_compositors_close_end_the_program_with_code_zero(self):
         rows = [
-            # name, how the window is closed
-            ("esci", lambda: self.program.press("Button2")),
-            ("close", lambda: self.session.compositor.close(WINDOW_CAPTION)),
+            # name, how the window is closed, whether Qt's thread that reads the display is slow to run
+            ("esci", self.press_esci, False),
+            ("close", self.close_from_the_compositor, False),
+            # As on a loaded machine, where Qt's Wayland teardown then could wait on its own threads for good.
+            ("close_with_the_display_reading_thread_starved", self.close_from_the_compositor, True),
         ]
-        for name, close in rows:
+        for name, end, starved in rows:
             with self.row(name):
-                if name == "close" and not hasattr(self.session.compositor, "close"):
+                if end == self.close_from_the_compositor and not hasattr(self.session.compositor, "close"):
                     self.skipTest("the compositor closes no window for another client")
                 self.start()
                 self.on_screen(WINDOW_CAPTION)
-                close()
-                self.assertEqual(self.program.wait_for_exit(), 0)
+                pid = self.program.process.pid
+                with starving(pid, QT_DISPLAY_READING_THREAD) if starved else contextlib.nullcontext():
+                    end()
+                    self.assertEqual(self.program.wait_for_exit(), 0)
 
 
 class WestonTest(WaylandSessionTest):
