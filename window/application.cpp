@@ -4,7 +4,7 @@
 #include "number/message_beep.h"
 #include "window/accessibility/accessible_interfaces.h"
 #include "window/desktop/desktop_bell.h"
-#include "window/dialog_title_bar.h"
+#include "window/desktop/dialog_decoration.h"
 #include "window/error_box.h"
 #include "window/resource_picture.h"
 
@@ -88,7 +88,7 @@ void TApplication::ShowException(const QString& message)
     // A typed file name or position is shown as typed, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    FrameAsDialog(box);
+    DecorateAsDialog(box);
     box.exec();
     // Not every desktop hands the activation back when a box closes, and without a window
     // manager nothing does.

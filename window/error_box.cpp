@@ -1,6 +1,7 @@
 #include "window/error_box.h"
 
-#include "window/window_manager.h"
+#include "window/desktop/dialog_decoration.h"
+#include "window/desktop/window_frame.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -59,7 +60,7 @@ void TErrorBox::showEvent(QShowEvent* event)
     FitToScreen();
     // Sizes the box to the text it now holds, and places it.
     QMessageBox::showEvent(event);
-    if (NarrowToRoom()) {
+    if (FitWidthToRoom()) {
         // Placed again for the size it now has, as the dialog places itself when shown.
         adjustPosition(parentWidget());
         setAttribute(Qt::WA_Moved, false);
@@ -71,7 +72,7 @@ bool TErrorBox::event(QEvent* event)
     const bool handled = QMessageBox::event(event);
     // Qt sizes the box again at every layout request.
     if (event->type() == QEvent::LayoutRequest)
-        NarrowToRoom();
+        FitWidthToRoom();
     return handled;
 }
 
@@ -86,11 +87,16 @@ void TErrorBox::keyPressEvent(QKeyEvent* event)
 
 QRect TErrorBox::Room()
 {
-    // Asked of the window manager before the box is first mapped; where none can tell, room is
-    // left for a title bar.
+    // Asked of the window manager before the box is first mapped; where it does not answer, the
+    // frame it published around the window the box belongs to; where none tells, room is left for
+    // a title bar.
     if (!frame_) {
-        frame_ = WindowManagerFrame(*windowHandle())
-                     .value_or(QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0));
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        frame_ = AskedFrame(*windowHandle());
+        if (!frame_ && owner && owner->windowHandle())
+            frame_ = PublishedFrame(*owner->windowHandle());
+        if (!frame_)
+            frame_ = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
     }
     return screen()->availableGeometry() - *frame_;
 }
@@ -100,10 +106,26 @@ bool TErrorBox::NarrowToRoom()
     // On a screen up to 1024 pixels wide, Qt lets a text of long words make the box as wide as the
     // screen and wraps it anywhere; the window manager's frame would then push the box over an edge.
     const int roomWidth = Room().width();
-    if (width() <= roomWidth)
+    return width() > roomWidth && SizeToWidth(roomWidth);
+}
+
+bool TErrorBox::FitWidthToRoom()
+{
+    // Once Qt has sized the box: a box narrower than its caption needs is widened, so that the
+    // title shows whole.
+    return NarrowToRoom()
+           || (width() < CaptionWidth(*this, *frame_)
+               && SizeToWidth(std::min(CaptionWidth(*this, *frame_), Room().width())));
+}
+
+bool TErrorBox::SizeToWidth(int boxWidth)
+{
+    if (width() == boxWidth)
         return false;
     layout()->activate();
-    setFixedSize(roomWidth, layout()->totalHeightForWidth(roomWidth));
+    // As Qt sizes the box: a text that does not wrap has no height for a width.
+    setFixedSize(boxWidth, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(boxWidth)
+                                                         : layout()->totalMinimumSize().height());
     // As Qt does once it has sized the box: the layout request that resizing posts would only
     // size it again.
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);

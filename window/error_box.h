@@ -24,6 +24,11 @@ private:
     QRect Room();
     // Narrows the box to the room where Qt made it wider; true where it did.
     bool NarrowToRoom();
+    // Narrows the box so, or widens it to the width its title needs in the desktop's caption where
+    // Qt made it narrower; true where it did either.
+    bool FitWidthToRoom();
+    // Sizes the box to the width, and to the height its layout needs there; true where it changed.
+    bool SizeToWidth(int boxWidth);
 
     QString whole_;
     QString shown_;

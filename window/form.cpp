@@ -1,24 +1,17 @@
 #include "window/form.h"
 
+#include "window/desktop/window_frame.h"
 #include "window/resource_picture.h"
-#include "window/window_manager.h"
 
 #include <QFontDatabase>
 #include <QLabel>
 #include <QVariant>
-#include <QWindow>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 namespace {
-
-// The stored layout measures the window with its frame, but Qt places the frame's corner and sizes
-// the client area. Until the desktop tells its frame, or where it draws none, the frame is taken as
-// the classic sizable one: 4 pixels on each side and a 19-pixel caption, which leaves the client
-// area the layout was drawn in.
-constexpr QMargins ClassicFrame(4, 4 + 19, 4, 4);
 
 // The mouse cursor a stored layout names: "crHelp", or the program's own "crHSplit".
 std::optional<QCursor> ScreenCursor(QStringView name)
@@ -38,11 +31,11 @@ void TForm::Loaded()
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
+    // The stored layout measures the window with its frame, which the desktop draws around the
+    // client area that Qt sizes.
     if (const QVariant outer = property("outerGeometry"); outer.isValid()) {
-        const QRect outerGeometry = outer.toRect();
-        move(outerGeometry.topLeft());
-        outerGeometry_ = outerGeometry;
-        FitInto(outerGeometry.size(), ClassicFrame);
+        outerGeometry_ = outer.toRect();
+        FitIntoClassicFrame(*this, *outerGeometry_);
     }
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or
@@ -93,29 +86,8 @@ void TForm::SetFontPixelSize(int pixels)
 void TForm::setVisible(bool visible)
 {
     const std::optional<QRect> outer = visible ? std::exchange(outerGeometry_, std::nullopt) : std::nullopt;
-    if (!outer) {
+    if (outer)
+        ShowInFrame(*this, *outer);
+    else
         QWidget::setVisible(visible);
-        return;
-    }
-    // An X window manager is asked before the window is mapped, so the first frame has its size.
-    create();
-    const std::optional<QMargins> managersFrame = WindowManagerFrame(*windowHandle());
-    if (managersFrame) {
-        FitInto(outer->size(), *managersFrame);
-        // Resized once made, the window is placed by its own corner rather than its frame's.
-        move(outer->topLeft() + QPoint(managersFrame->left(), managersFrame->top()));
-    }
-    QWidget::setVisible(true);
-    // Where Qt draws the frame itself it knows it once the window is shown, before the window's
-    // first picture is drawn.
-    if (const std::optional<QMargins> qtFrame = QtDrawnFrame(*windowHandle()))
-        FitInto(outer->size(), *qtFrame);
-}
-
-void TForm::FitInto(QSize outer, const QMargins& frame)
-{
-    const QSize inside = outer.shrunkBy(frame);
-    // A frame too thick for the stored size is not let to cut off a control: the window grows.
-    const QRect controls = childrenRect();
-    resize(inside.expandedTo(QSize(controls.right() + 1, controls.bottom() + 1)));
 }

@@ -45,7 +45,6 @@ protected:
 
 private:
     void Loaded();
-    void FitInto(QSize outer, const QMargins& frame);
 
     QStringList faces_;
     // Until the form is shown: the place and size it was stored with, its frame included.

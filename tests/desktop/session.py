@@ -21,10 +21,15 @@ from desktop.x_tools import window_property
 _PR_SET_PDEATHSIG = 1
 START_TIMEOUT = 10
 
-# Each in its plainest setting, with no session manager to join and nothing composited.
+# Each in its plainest setting, with no session manager to join and nothing composited: the
+# command, and what it needs in its environment besides the session's own.
 WINDOW_MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
-    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "openbox": (["openbox", "--sm-disable"], {}),
+    "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], {}),
+    "kwin_x11": (["kwin_x11"], {"KWIN_COMPOSE": "N"}),
+    "mutter": (["mutter", "--x11", "--sm-disable"], {}),
+    # It lists the frame request among what it supports, and never answers it.
+    "fluxbox": (["fluxbox"], {}),
 }
 # The one a test program runs under unless it chooses, so that one suite runs with and without.
 WINDOW_MANAGER = os.environ.get("NUMERI_DESKTOP_WINDOW_MANAGER") or None
@@ -103,7 +108,8 @@ class DesktopSession:
 
     def _start_window_manager(self):
         """Starts the window manager and waits until it manages the screen, as it then says on the root."""
-        manager = self._start_logged(WINDOW_MANAGERS[self.window_manager], f"{self.window_manager}.log")
+        command, environment = WINDOW_MANAGERS[self.window_manager]
+        manager = self._start_logged(command, f"{self.window_manager}.log", env={**self.env, **environment})
         deadline = time.monotonic() + START_TIMEOUT
         while not self.window_manager_running():
             if manager.poll() is not None or time.monotonic() > deadline:
@@ -121,12 +127,12 @@ class DesktopSession:
             ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon.log"
         )
 
-    def _start_logged(self, command, log_name, pass_fds=()):
+    def _start_logged(self, command, log_name, pass_fds=(), env=None):
         """Starts a server with its output in the log, ended with the session; returns its process."""
         with open(self.path(log_name), "wb") as log:
             process = subprocess.Popen(
                 command,
-                env=self.env,
+                env=env or self.env,
                 stdin=subprocess.DEVNULL,
                 stdout=log,
                 stderr=log,

@@ -188,11 +188,27 @@ def outer_window(window):
     return int(str(window), 0)
 
 
-def outer_frame(window):
-    """Where the X server places the window's outermost window: (x, y, width, height), the border
+def framed(geometry, frame):
+    """The outer frame around a window at geometry (x, y, width, height), of frame (left, right,
+    top, bottom)."""
+    x, y, width, height = geometry
+    left, right, top, bottom = frame
+    return (x - left, y - top, width + left + right, height + top + bottom)
+
+
+def published_frame(window):
+    """The window's outer frame as the window manager tells it: the window where the X server
+    places it, and around it the frame extents the window manager publishes on it, none where it
+    publishes none. (A frame window may be larger, with borders no one sees.)"""
+    extents = window_property(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+    return framed(window_geometry(window), tuple(map(int, extents)))
+
+
+def window_geometry(window):
+    """Where the X server places the window on the screen: (x, y, width, height), its border
     included."""
     shown = subprocess.run(
-        ["xwininfo", "-id", str(outer_window(window))], check=True, capture_output=True, text=True, timeout=TIMEOUT
+        ["xwininfo", "-id", str(window)], check=True, capture_output=True, text=True, timeout=TIMEOUT
     ).stdout
     values = {
         line.split(":")[0].strip(): int(line.split(":")[1])
@@ -210,15 +226,22 @@ def outer_frame(window):
 
 class WindowSizesWatch(ToolWatch):
     """The sizes at which each window on the root was shown, from the watch's start to its end:
-    shown[window] lists the size it was mapped at, then each size it took."""
+    shown[window] lists the size it was mapped at, then each size it took; created[window] and
+    mapped[window] are the seconds from the watch's start to when it was made and first mapped."""
 
     command = ("x_window_sizes",)
 
     def seen(self, lines):
-        self.shown = {}
+        self.shown, self.created, self.mapped = {}, {}, {}
         for line in lines:
-            _, window, width, height = line.split()
-            self.shown.setdefault(int(window, 0), []).append((int(width), int(height)))
+            what, window, width, height, milliseconds = line.split()
+            window, seconds = int(window, 0), int(milliseconds) / 1000
+            if what == "created":
+                self.created[window] = seconds
+                continue
+            if what == "shown":
+                self.mapped.setdefault(window, seconds)
+            self.shown.setdefault(window, []).append((int(width), int(height)))
 
 
 def keyboard_window():

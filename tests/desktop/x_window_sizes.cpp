@@ -1,14 +1,16 @@
 // Watches the windows on the root, the frames a window manager makes among them, so a test can tell
 // at which sizes each was shown.
 //
-// Prints "ready" once it listens. From then on, for each window on the root that is mapped it
-// prints "shown WINDOW WIDTH HEIGHT" with the size the window has as it is mapped, and for each
-// later change of a mapped window's size "resized WINDOW WIDTH HEIGHT", until its standard input
-// closes.
+// Prints "ready" once it listens. From then on, for each window made on the root it prints
+// "created WINDOW WIDTH HEIGHT MS", for each window on the root that is mapped "shown WINDOW WIDTH
+// HEIGHT MS" with the size the window has as it is mapped, and for each later change of a mapped
+// window's size "resized WINDOW WIDTH HEIGHT MS", until its standard input closes. MS is when the
+// watch heard it, in milliseconds since it began to listen.
 #include "x_event_watch.h"
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -22,10 +24,13 @@ struct Seen {
     bool mapped = false;
 };
 
+const auto Start = std::chrono::steady_clock::now();
+
 void Print(const char* what, Window window, const Seen& state)
 {
-    std::cout << what << " 0x" << std::hex << window << std::dec << ' ' << state.width << ' ' << state.height
-              << std::endl;
+    const auto heard = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+    std::cout << what << " 0x" << std::hex << window << std::dec << ' ' << state.width << ' ' << state.height << ' '
+              << heard.count() << std::endl;
 }
 
 void Handle(const XEvent& event, std::map<Window, Seen>& windows)
@@ -35,6 +40,7 @@ void Handle(const XEvent& event, std::map<Window, Seen>& windows)
         Seen& created = windows[event.xcreatewindow.window];
         created.width = event.xcreatewindow.width;
         created.height = event.xcreatewindow.height;
+        Print("created", event.xcreatewindow.window, created);
         break;
     }
     case ConfigureNotify: {

@@ -9,7 +9,7 @@ import unittest
 
 from desktop.numeri_program import Atspi, has_state, wait_until
 from desktop.other_program import clipboard_text
-from desktop.x_tools import outer_frame, xdotool
+from desktop.x_tools import published_frame, xdotool
 
 from number_files import write_number_file
 from numeri_test_case import NumeriTestCase
@@ -72,7 +72,7 @@ class ErrorBoxTest(NumeriTestCase):
                 box = self.program.wait_for_error_box()
                 text = f"'{position}' is not a valid integer value."
                 self.assertEqual(box.text, text, "the box's text for a screen reader")
-                left, top, width, height = outer_frame(self.program.box_x_window(box))
+                left, top, width, height = published_frame(self.program.box_x_window(box))
                 self.assertTrue(
                     left >= 0 and top >= 0 and left + width <= screen_width and top + height <= screen_height,
                     f"the box at {left},{top} {width}x{height} on a {screen_width}x{screen_height} screen",

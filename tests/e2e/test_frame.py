@@ -1,11 +1,13 @@
 """The frames a window manager draws: the window's place and size are those of its outer frame,
-441 x 300 at (214, 221), whatever frame it is, and the error box is framed as a dialog, with its
-title whole and no button but a close button, as the window manager, the X server and the screen
-tell them. Without a window manager nothing draws a frame, and the window keeps the client area a
-classic frame would leave."""
+441 x 300 at (214, 221), whatever frame it is, shown without waiting on the window manager; the
+error box is the desktop's own modal dialog over the window, its title bar drawn by the window
+manager with the title whole, asking for no minimise or maximise; as the window manager, the X
+server and the screen tell them. Without a window manager nothing draws a frame, and the window
+keeps the client area a classic frame would leave."""
 
 import os
 import subprocess
+import time
 import unittest
 
 from desktop.numeri_program import ROLES, extents, wait_until
@@ -14,9 +16,11 @@ from desktop.title_bar import read_title_bar
 from desktop.x_tools import (
     TIMEOUT,
     WindowSizesWatch,
-    outer_frame,
+    framed,
     outer_window,
+    published_frame,
     screenshot,
+    window_geometry,
     window_property,
     xdotool,
 )
@@ -28,7 +32,27 @@ CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
 # The lowest control, "<-- Esci", ends this far down the client area.
 LOWEST_CONTROL_BOTTOM = 265
 DEFAULT_THEME, THICK_THEME = "Clearlooks", "Clearlooks-3.4"
-MINIMISE_AND_MAXIMISE = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+MINIMISE = {"_NET_WM_ACTION_MINIMIZE"}
+MAXIMISE = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+# The window managers whose policy offers minimise to every dialog, whatever it asks for.
+MINIMISING_EVERY_DIALOG = {"openbox", "kwin_x11"}
+# _MOTIF_WM_HINTS: the flag that says its functions are given; among the functions, "all but
+# those that follow", minimise and maximise.
+MOTIF_FUNCTIONS_GIVEN, MOTIF_ALL_BUT, MOTIF_MINIMISE, MOTIF_MAXIMISE = 0x1, 0x1, 0x8, 0x10
+# Far more than a window manager takes to map a window it is asked to map, even on a loaded
+# machine, and far less than a wait on one that leaves the frame request unanswered.
+MADE_TO_MAPPED_SECONDS = 1.0
+
+
+def wait_for_value(read, expected, part=lambda value: value):
+    """Reads until the part of the reading that is checked is `expected`, for at most the waits'
+    timeout; returns the last reading, for the check that follows to show."""
+    value = read()
+    deadline = time.monotonic() + TIMEOUT
+    while part(value) != expected and time.monotonic() < deadline:
+        time.sleep(0.01)
+        value = read()
+    return value
 
 
 class FrameTest(NumeriTestCase):
@@ -39,6 +63,11 @@ class FrameTest(NumeriTestCase):
             "the window manager's frame extents",
         )
         return tuple(map(int, published))
+
+    def visible_frame(self, window):
+        """The window's outer frame as the window manager tells it, once it has published one."""
+        self.frame_extents(window)
+        return published_frame(window)
 
     def show_error_box(self):
         """Reads a missing file, pressing "LEGGI" from the keyboard, as a person who knows the tab order does."""
@@ -83,18 +112,28 @@ class FrameTest(NumeriTestCase):
                     self.thicken_openbox_captions()
                 with WindowSizesWatch() as sizes:
                     self.start()
-                    outer = outer_frame(self.program.x_window)
-                # Sized before it was mapped, the window is never seen at another size.
-                self.assertEqual(sizes.shown.get(outer_window(self.program.x_window)), [outer[2:]])
-                if self.session.window_manager:
-                    left, right, top, bottom = self.frame_extents()
-                    x, y, width, height = STORED_OUTER_FRAME
-                    height = max(height, top + LOWEST_CONTROL_BOTTOM + bottom)
-                    self.assertEqual(outer, (x, y, width, height), f"frame {left, right, top, bottom}")
-                    client = (x + left, y + top, width - left - right, height - top - bottom)
-                else:
-                    self.assertEqual(outer, CLIENT_AREA_WITHOUT_A_FRAME)
-                    client = CLIENT_AREA_WITHOUT_A_FRAME
+                    window = int(self.program.x_window)
+                    if self.session.window_manager:
+                        frame = self.frame_extents()
+                        left, right, top, bottom = frame
+                        x, y, width, height = STORED_OUTER_FRAME
+                        expected = (x, y, width, max(height, top + LOWEST_CONTROL_BOTTOM + bottom))
+                        # A window manager that did not answer in time has the window framed again.
+                        outer = wait_for_value(lambda: self.visible_frame(window), expected)
+                    else:
+                        frame, expected = (0, 0, 0, 0), CLIENT_AREA_WITHOUT_A_FRAME
+                        outer = wait_for_value(lambda: window_geometry(window), expected)
+                    frame_window = outer_window(window)
+                # Shown without waiting on the window manager.
+                made_to_mapped = sizes.mapped[frame_window] - sizes.created[window]
+                self.assertLess(made_to_mapped, MADE_TO_MAPPED_SECONDS, "seconds from made to mapped")
+                self.assertEqual(outer, expected, f"frame {frame}")
+                # A frame of a pixel shows nothing of the window (kwin maps its frame before sizing it).
+                shown = [size for size in sizes.shown.get(frame_window, []) if min(size) > 1]
+                # Sized before it was mapped, or, where the window manager did not answer in
+                # time, once after.
+                self.assertTrue(1 <= len(shown) <= 2, f"shown at {shown}")
+                client = framed(outer, tuple(-side for side in frame))
                 self.assertEqual(extents(self.program.window), client)
                 x, y, width, height = client
                 for control in ROLES:
@@ -109,7 +148,7 @@ class FrameTest(NumeriTestCase):
                 # The next row starts afresh: this program ended, the captions as they were.
                 self.doCleanups()
 
-    def test_the_error_box_has_its_title_whole_and_a_close_button_alone(self):
+    def test_the_error_box_is_the_desktops_modal_dialog_over_the_window_with_its_title_whole(self):
         if not self.session.window_manager:
             self.skipTest("without a window manager nothing frames the box")
         self.start(cwd=self.session.directory)
@@ -123,26 +162,42 @@ class FrameTest(NumeriTestCase):
             with self.row(name):
                 box, window = self.show_error_box()
                 left, right, top, bottom = self.frame_extents(window)
-                x, y, width, _ = outer_frame(window)
+                x, y, width, height = self.visible_frame(window)
                 # Where the box's parts are told to a screen reader, and where a click finds them.
                 self.assertEqual(extents(box.accessible)[:2], (x + left, y + top), "the box's place as Qt knows it")
+                # Over the window: its middle within the window's frame.
+                main_x, main_y, main_width, main_height = self.visible_frame(self.program.x_window)
+                self.assertTrue(
+                    main_x <= x + width // 2 < main_x + main_width and main_y <= y + height // 2 < main_y + main_height,
+                    f"the box at {x, y, width, height} beside the window at {main_x, main_y, main_width, main_height}",
+                )
+                # The window manager draws a caption above the box, as on its other dialogs.
+                self.assertGreater(top, bottom, f"no caption in the box's frame {left, right, top, bottom}")
                 # The title bar is whatever stands above the box's icon, text and button.
                 content_top = self.program.box_content_top(box)
                 title_bar_height = top + content_top - extents(box.accessible)[1]
-                picture = ScreenImage(screenshot(self.session.path("box.ppm")))
-                title_bar = read_title_bar(
-                    picture,
-                    (x + left, y, width - left - right, title_bar_height),
-                    f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm",
+                # A window manager may draw the caption again once it has laid the box out.
+                title_bar = wait_for_value(
+                    lambda: read_title_bar(
+                        ScreenImage(screenshot(self.session.path("box.ppm"))),
+                        (x + left, y, width - left - right, title_bar_height),
+                        f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm",
+                    ),
+                    box.title,
+                    lambda bar: bar.title,
                 )
                 self.assertEqual(title_bar.title, box.title, f"frame {left, right, top, bottom}")
-                if top > bottom:
-                    # The window manager draws a caption, with the buttons it offers: neither of these.
-                    offered = set(window_property(window, "_NET_WM_ALLOWED_ACTIONS"))
-                    self.assertEqual(offered & MINIMISE_AND_MAXIMISE, set())
-                else:
-                    # It draws a border at most: the title bar on the screen is the box's own.
-                    self.assertEqual(len(title_bar.buttons), 1, f"buttons right of the title at {title_bar.buttons}")
+                # The box asks for neither minimise nor maximise; what the window manager offers
+                # it is then the window manager's policy.
+                flags, functions = (int(value, 0) for value in window_property(window, "_MOTIF_WM_HINTS")[:2])
+                self.assertTrue(
+                    flags & MOTIF_FUNCTIONS_GIVEN and not functions & (MOTIF_ALL_BUT | MOTIF_MINIMISE | MOTIF_MAXIMISE),
+                    f"Motif hints {flags:#x}, functions {functions:#x}",
+                )
+                offered = set(window_property(window, "_NET_WM_ALLOWED_ACTIONS"))
+                self.assertEqual(offered & MAXIMISE, set())
+                minimising = self.session.window_manager in MINIMISING_EVERY_DIALOG
+                self.assertEqual(offered & MINIMISE, MINIMISE if minimising else set())
 
                 if keys:
                     self.program.wait_for_keyboard(window, "the box to have the keyboard")
@@ -154,6 +209,24 @@ class FrameTest(NumeriTestCase):
                 self.program.wait_for_no_box()
                 wait_until(self.program.window_active, "the window to get the activation back")
                 self.assertIsNone(self.program.process.poll(), "the program ended")
+
+    def test_a_click_on_the_window_while_the_box_is_up_leaves_the_box_on_top_with_the_keyboard(self):
+        if not self.session.window_manager:
+            self.skipTest("without a window manager nothing raises or activates a window")
+        self.start(cwd=self.session.directory)
+        box, window = self.show_error_box()
+        self.program.wait_for_keyboard(window, "the box to have the keyboard")
+        # On the window's caption, which takes no input of the program's.
+        self.program.click("Label7")
+        # A window manager that focuses on click holds the click until it has done so, and only
+        # then lets the program have it.
+        self.program.settle()
+        self.assertEqual(int(window_property("root", "_NET_ACTIVE_WINDOW")[0], 0), window, "the active window")
+        self.program.wait_for_keyboard(window, "the box to keep the keyboard")
+        stacking = [int(client, 0) for client in window_property("root", "_NET_CLIENT_LIST_STACKING")]
+        self.assertGreater(stacking.index(window), stacking.index(int(self.program.x_window)), "box below the window")
+        self.program.key("Escape")
+        self.program.wait_for_no_box()
 
 
 if __name__ == "__main__":

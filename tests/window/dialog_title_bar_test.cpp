@@ -1,7 +1,7 @@
 // The close button of the title bar a dialog draws for itself works as a desktop's does: the dialog
 // closes when the mouse button, pressed on the close button, is let go over it, and not otherwise.
 #include "test_main.h"
-#include "window/dialog_title_bar.h"
+#include "window/desktop/dialog_title_bar.h"
 
 #include <QDialog>
 #include <QSignalSpy>

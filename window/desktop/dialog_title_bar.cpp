@@ -1,6 +1,4 @@
-#include "window/dialog_title_bar.h"
-
-#include "window/window_manager.h"
+#include "window/desktop/dialog_title_bar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,30 +15,7 @@ namespace {
 constexpr int SideRoom = 25;
 constexpr int Padding = 4;
 
-// Qt's one decoration in Qt 6.4, where it draws the frame itself, draws minimise, maximise and
-// close on every window, and cuts the title short of them. The dialog is framed as its owner is.
-bool QtDrawsTheFrame(const QDialog& dialog)
-{
-    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    return owner && owner->windowHandle() && QtDrawnFrame(*owner->windowHandle());
-}
-
 } // namespace
-
-void FrameAsDialog(QDialog& dialog)
-{
-    if (QtDrawsTheFrame(dialog)) {
-        dialog.setWindowFlag(Qt::FramelessWindowHint);
-        new TDialogTitleBar(dialog);
-    } else if (WindowManagerName() == "Openbox") {
-        // Openbox gives every dialog a minimise button, and draws maximise, whatever it asks for;
-        // it still draws a border alone where asked. (Without any frame, Qt 6.4 loses track of
-        // where Openbox shows the dialog from the second one on.)
-        dialog.winId();
-        AskForBorderOnly(*dialog.windowHandle());
-        new TDialogTitleBar(dialog);
-    }
-}
 
 TDialogTitleBar::TDialogTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(dialog)
 {

@@ -1,0 +1,34 @@
+#include "window/desktop/dialog_decoration.h"
+
+#include "window/desktop/dialog_title_bar.h"
+#include "window/desktop/window_frame.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QWindow>
+
+namespace {
+
+// Besides the title, a caption holds the window's icon and its buttons: close, and minimise and
+// maximise where the window manager offers them whatever the dialog asks.
+constexpr int CaptionSquares = 1 + 3;
+
+} // namespace
+
+void DecorateAsDialog(QDialog& dialog)
+{
+    // The dialog is framed as its owner is.
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (owner && owner->windowHandle() && QtDrawnFrame(*owner->windowHandle())) {
+        dialog.setWindowFlag(Qt::FramelessWindowHint);
+        new TDialogTitleBar(dialog);
+    }
+}
+
+int CaptionWidth(const QDialog& dialog, const QMargins& frame)
+{
+    // The face Qt sizes its message boxes' titles in, as the desktop's caption face is unknown.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    return frame.left() + title.horizontalAdvance(dialog.windowTitle()) + CaptionSquares * frame.top() + frame.right();
+}
