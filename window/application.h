@@ -57,8 +57,7 @@ private:
     static inline int argumentCount_ = 0;
     static inline char* arguments_[2] = {};
 
-    // The error box: the message with its point under the title, the stop icon and one OK button,
-    // blocking every window of the application until OK is pressed.
+    // The error box (error_box.h) with message under the application's title, over the main window.
     void ShowException(const QString& message);
 
     QString title_;
