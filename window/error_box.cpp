@@ -21,10 +21,7 @@
 
 namespace {
 
-// The style makes new icons for the standard buttons of every box, and the pixmap cache keeps the
-// picture drawn of each under that icon's own key, so every box would leave its pictures behind.
-// The icons of the first box serve every later one, which then finds their pictures in the cache.
-// The application owns them, so they go while the pixmaps' machinery is still there.
+// The first box's button icons serve every box; each box's own would stay in the pixmap cache (test_error_box.py).
 QIcon SharedButtonIcon(QMessageBox::StandardButton button, const QIcon& made)
 {
     struct Kept : QObject {
@@ -32,6 +29,7 @@ QIcon SharedButtonIcon(QMessageBox::StandardButton button, const QIcon& made)
         QHash<int, QIcon> icons;
     };
     static QPointer<Kept> kept;
+    // The application owns them, so they go while the pixmaps' machinery is still there.
     if (!kept)
         kept = new Kept(QCoreApplication::instance());
     auto icon = kept->icons.find(button);
