@@ -4,17 +4,13 @@
 #include "number/message_beep.h"
 #include "window/accessibility/accessible_interfaces.h"
 #include "window/desktop/desktop_bell.h"
-#include "window/desktop/dialog_decoration.h"
 #include "window/desktop/display_teardown.h"
-#include "window/desktop/modal_dialog.h"
 #include "window/error_box.h"
 #include "window/resource_picture.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPointer>
 
 #include <exception>
 #include <utility>
@@ -85,20 +81,7 @@ void TApplication::HandleException(std::exception_ptr failure)
 
 void TApplication::ShowException(const QString& message)
 {
-    const QPointer<QWidget> wasActive = activeWindow();
-    TErrorBox box(QMessageBox::Critical, title_, message + u'.', QMessageBox::Ok, MainForm());
-    // Only once the box is made: what it opens then (the icon theme's cache) it keeps open.
-    const TSpareDescriptor::ScopedRelease descriptor(spareDescriptor_);
-    // A typed file name or position is shown as typed, never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    DecorateAsDialog(box);
-    ShowAsModalDialog(box);
-    box.exec();
-    // Not every desktop hands the activation back when a box closes, and without a window
-    // manager nothing does.
-    if (wasActive)
-        wasActive->activateWindow();
+    TErrorBox::Show(title_, message, MainForm(), spareDescriptor_);
 }
 
 TBusyCursor::TBusyCursor()

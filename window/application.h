@@ -58,17 +58,13 @@ private:
     static inline int argumentCount_ = 0;
     static inline char* arguments_[2] = {};
 
-    // The error box: the message with its point under the title, the stop icon and one OK button,
-    // blocking every window of the application until OK is pressed.
+    // The error box (error_box.h) with message under the application's title, over the main window.
     void ShowException(const QString& message);
 
     QString title_;
     std::function<void()> previousBeep_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    // An error box comes up also when every descriptor is taken ("Too many open files"), and one
-    // that Qt cannot put on the screen without a descriptor of its own hangs the program for good:
-    // the X server hands the box's window its shared memory as a descriptor, which the kernel drops
-    // when none is free, and the X library waits for it forever. One is kept for each box's time.
+    // Let go for each error box: on X, one shown with no descriptor free hangs for good (test_error_box.py).
     TSpareDescriptor spareDescriptor_;
 };
 

@@ -1,9 +1,12 @@
 #include "window/error_box.h"
 
 #include "window/desktop/dialog_decoration.h"
+#include "window/desktop/modal_dialog.h"
+#include "window/desktop/spare_descriptor.h"
 #include "window/desktop/window_frame.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -19,17 +22,15 @@
 
 namespace {
 
-// The style makes new icons for the standard buttons of every box, and the pixmap cache keeps the
-// picture drawn of each under that icon's own key, so every box would leave its pictures behind.
-// The icons of the first box serve every later one, which then finds their pictures in the cache.
-// The application owns them, so they go while the pixmaps' machinery is still there.
-QIcon KeptIcon(QMessageBox::StandardButton button, const QIcon& made)
+// The first box's button icons serve every box; each box's own would stay in the pixmap cache (test_error_box.py).
+QIcon SharedButtonIcon(QMessageBox::StandardButton button, const QIcon& made)
 {
     struct Kept : QObject {
         using QObject::QObject;
         QHash<int, QIcon> icons;
     };
     static QPointer<Kept> kept;
+    // The application owns them, so they go while the pixmaps' machinery is still there.
     if (!kept)
         kept = new Kept(QCoreApplication::instance());
     auto icon = kept->icons.find(button);
@@ -39,7 +40,7 @@ QIcon KeptIcon(QMessageBox::StandardButton button, const QIcon& made)
 }
 
 // The first `characters` UTF-16 units of text, never half of a pair, marked as cut.
-QString CutText(const QString& text, qsizetype characters)
+QString CutWithEllipsis(const QString& text, qsizetype characters)
 {
     if (characters > 0 && text[characters - 1].isHighSurrogate())
         --characters;
@@ -48,11 +49,28 @@ QString CutText(const QString& text, qsizetype characters)
 
 } // namespace
 
-TErrorBox::TErrorBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
-    : QMessageBox(icon, title, text, buttons, parent)
+void TErrorBox::Show(const QString& title, const QString& message, QWidget* owner, TSpareDescriptor& spare)
 {
-    for (QAbstractButton* button : this->buttons())
-        button->setIcon(KeptIcon(standardButton(button), button->icon()));
+    const QPointer<QWidget> wasActive = QApplication::activeWindow();
+    TErrorBox box(title, message + u'.', owner);
+    // Only once the box is made: what it opens then (the icon theme's cache) it keeps open.
+    const TSpareDescriptor::ScopedRelease descriptor(spare);
+    box.exec();
+    // Not every desktop hands the activation back when a box closes (test_reading.py, test_frame.py).
+    if (wasActive)
+        wasActive->activateWindow();
+}
+
+TErrorBox::TErrorBox(const QString& title, const QString& text, QWidget* owner)
+    : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, owner)
+{
+    for (QAbstractButton* button : buttons())
+        button->setIcon(SharedButtonIcon(standardButton(button), button->icon()));
+    // A typed file name or position is shown as typed, never read as markup.
+    setTextFormat(Qt::PlainText);
+    setWindowModality(Qt::ApplicationModal);
+    DecorateAsDialog(*this);
+    ShowAsModalDialog(*this);
 }
 
 void TErrorBox::showEvent(QShowEvent* event)
@@ -60,7 +78,7 @@ void TErrorBox::showEvent(QShowEvent* event)
     FitToScreen();
     // Sizes the box to the text it now holds, and places it.
     QMessageBox::showEvent(event);
-    if (FitWidthToRoom()) {
+    if (FitWidthToScreenAndTitle()) {
         // Placed again for the size it now has, as the dialog places itself when shown.
         adjustPosition(parentWidget());
         setAttribute(Qt::WA_Moved, false);
@@ -72,7 +90,7 @@ bool TErrorBox::event(QEvent* event)
     const bool handled = QMessageBox::event(event);
     // Qt sizes the box again at every layout request, where the box is shown.
     if (event->type() == QEvent::LayoutRequest && isVisible())
-        FitWidthToRoom();
+        FitWidthToScreenAndTitle();
     return handled;
 }
 
@@ -85,7 +103,7 @@ void TErrorBox::keyPressEvent(QKeyEvent* event)
     QMessageBox::keyPressEvent(event);
 }
 
-QRect TErrorBox::Room()
+QRect TErrorBox::AvailableClientArea()
 {
     // Asked of the window manager before the box is first mapped; where it does not answer, the
     // frame it published around the window the box belongs to; where none tells, room is left for
@@ -101,21 +119,20 @@ QRect TErrorBox::Room()
     return screen()->availableGeometry() - *frame_;
 }
 
-bool TErrorBox::NarrowToRoom()
+bool TErrorBox::NarrowToAvailableArea()
 {
-    // On a screen up to 1024 pixels wide, Qt lets a text of long words make the box as wide as the
-    // screen and wraps it anywhere; the window manager's frame would then push the box over an edge.
-    const int roomWidth = Room().width();
-    return width() > roomWidth && SizeToWidth(roomWidth);
+    // Qt may make the box as wide as the screen, frame left out (application_test, one_word_wider_than_the_screen).
+    const int availableWidth = AvailableClientArea().width();
+    return width() > availableWidth && SizeToWidth(availableWidth);
 }
 
-bool TErrorBox::FitWidthToRoom()
+bool TErrorBox::FitWidthToScreenAndTitle()
 {
     // Once Qt has sized the box: a box narrower than its caption needs is widened, so that the
     // title shows whole.
-    return NarrowToRoom()
+    return NarrowToAvailableArea()
            || (width() < CaptionWidth(*this, *frame_)
-               && SizeToWidth(std::min(CaptionWidth(*this, *frame_), Room().width())));
+               && SizeToWidth(std::min(CaptionWidth(*this, *frame_), AvailableClientArea().width())));
 }
 
 bool TErrorBox::SizeToWidth(int boxWidth)
@@ -138,22 +155,22 @@ void TErrorBox::FitToScreen()
     if (text() != shown_)
         whole_ = text();
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QRect room = Room();
+    const QRect available = AvailableClientArea();
     const auto setShownText = [&](const QString& text) {
         // The box is visible now, so each text it is given sizes it at once.
         setText(text);
-        NarrowToRoom();
+        NarrowToAvailableArea();
     };
-    const auto fits = [&] { return width() <= room.width() && height() <= room.height(); };
+    const auto fits = [&] { return width() <= available.width() && height() <= available.height(); };
     const auto shownText = [&](qsizetype characters) {
-        return characters < whole_.size() ? CutText(whole_, characters) : whole_;
+        return characters < whole_.size() ? CutWithEllipsis(whole_, characters) : whole_;
     };
 
     // No more is tried than the screen would hold at the font's average width, so that no try lays
     // out a text of many screens.
     const QFontMetrics metrics(label->font());
-    const qsizetype screenful = qsizetype(room.width() / std::max(metrics.averageCharWidth(), 1))
-                                * (room.height() / std::max(metrics.lineSpacing(), 1));
+    const qsizetype screenful = qsizetype(available.width() / std::max(metrics.averageCharWidth(), 1))
+                                * (available.height() / std::max(metrics.lineSpacing(), 1));
     const qsizetype most = std::min(whole_.size(), screenful);
     setShownText(shownText(most));
     if (!fits()) {

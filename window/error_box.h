@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class TSpareDescriptor;
+
 // The platform's error box, a message box that always fits its screen with its buttons in reach.
 // A message too long for that is shown as far as it fits, cut with "…"; the box's text stays whole
 // for a screen reader, and Ctrl+C copies it whole.
@@ -11,7 +13,11 @@ class TErrorBox : public QMessageBox {
     Q_OBJECT
 
 public:
-    TErrorBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent);
+    // Shows message, a point added, as plain text under title, with the stop icon and one OK
+    // button, framed as the desktop frames its dialogs over owner's window; it blocks every window
+    // of the application until OK is pressed, then the window that was active is again. The spare
+    // is let go while the box is up, so that a box comes up when every descriptor is taken too.
+    static void Show(const QString& title, const QString& message, QWidget* owner, TSpareDescriptor& spare);
 
 protected:
     bool event(QEvent* event) override;
@@ -19,14 +25,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TErrorBox(const QString& title, const QString& text, QWidget* owner);
+
     void FitToScreen();
-    // The screen's room for the box within the frame the desktop puts around it.
-    QRect Room();
-    // Narrows the box to the room where Qt made it wider; true where it did.
-    bool NarrowToRoom();
+    // The largest area the box can take on its screen, inside the frame the desktop puts around it.
+    QRect AvailableClientArea();
+    // Narrows the box to that area where Qt made it wider; true where it did.
+    bool NarrowToAvailableArea();
     // Narrows the box so, or widens it to the width its title needs in the desktop's caption where
     // Qt made it narrower; true where it did either.
-    bool FitWidthToRoom();
+    bool FitWidthToScreenAndTitle();
     // Sizes the box to the width, and to the height its layout needs there; true where it changed.
     bool SizeToWidth(int boxWidth);
 

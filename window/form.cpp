@@ -63,10 +63,7 @@ void TForm::SetFaces(const QStringList& faces)
     faces_ = faces;
     if (faces.isEmpty())
         return;
-    // Qt, given a face this machine lacks, asks fontconfig at every start which faces could replace
-    // it, even where one named after it is there; so the form names the first face the machine has
-    // alone, which is found at once. Qt looks a face up by its name in its own font database, where
-    // one this machine has comes with its styles; hasFamily would also ask fontconfig's aliases.
+    // Only a face in Qt's database: a missing one, or hasFamily, asks fontconfig (bench/README.md).
     const auto present = std::find_if(faces.begin(), faces.end(),
                                       [](const QString& face) { return !QFontDatabase::styles(face).isEmpty(); });
     QFont face = font();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "window/accessibility/spoken_notice.h"
-
 #include <QStringList>
 #include <QWidget>
 
@@ -31,9 +29,6 @@ public:
 protected:
     TForm() = default;
 
-    // Says text to a screen reader, wherever the focus is in the form.
-    void Announce(const QString& text) { notice_.Speak(text); }
-
     // Builds the controls the description stores on this form, then applies what the description
     // states but Qt Designer has no property for.
     template <class Description>
@@ -49,6 +44,4 @@ private:
     QStringList faces_;
     // Until the form is shown: the place and size it was stored with, its frame included.
     std::optional<QRect> outerGeometry_;
-
-    TSpokenNotice notice_{this};
 };

@@ -28,6 +28,6 @@ void TForm1::Button1Click(QObject* /*sender*/)
         [this](const std::string& text) { Edit2->SetText(QString::fromStdString(text)); },
         [this](const std::string& text) { Edit3->SetText(QString::fromStdString(text)); });
     // A screen reader reads out only the control that has the focus, which is still the button.
-    Announce(
+    notice_.Speak(
         QStringLiteral("%1 %2, %3 %4").arg(Label2->text(), Edit2->text(), Label3->text(), Edit3->text()).trimmed());
 }

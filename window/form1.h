@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/accessibility/spoken_notice.h"
 #include "window/form.h"
 #include "window/ui_form1.h"
 
@@ -27,4 +28,8 @@ public:
 
     void Button2Click(QObject* sender);
     void Button1Click(QObject* sender);
+
+private:
+    // What a request read, said to a screen reader wherever the focus is in the window.
+    TSpokenNotice notice_{this};
 };

@@ -198,9 +198,8 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
     const ModalBoxWatch boxes([&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         room = box->screen()->availableGeometry();
-        // The box's own area: the frame around it is the window manager's. (For one word wider than
-        // the screen, Qt makes the box as wide as a screen up to 1024 pixels wide, and the frame's
-        // sides then stand out.)
+        // The box's own area: the frame around it is the window manager's, whose sides may stand out
+        // where the box is as wide as the screen.
         area = box->geometry();
         const QAbstractButton* button = box->button(QMessageBox::Ok);
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());

@@ -1,6 +1,6 @@
 #include "window/desktop/dialog_decoration.h"
 
-#include "window/desktop/dialog_title_bar.h"
+#include "window/desktop/box_title_bar.h"
 #include "window/desktop/window_frame.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ void DecorateAsDialog(QDialog& dialog)
     const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     if (owner && owner->windowHandle() && QtDrawnFrame(*owner->windowHandle())) {
         dialog.setWindowFlag(Qt::FramelessWindowHint);
-        new TDialogTitleBar(dialog);
+        new TBoxTitleBar(dialog);
     }
 }
 

@@ -1,7 +1,7 @@
 // The close button of the title bar a dialog draws for itself works as a desktop's does: the dialog
 // closes when the mouse button, pressed on the close button, is let go over it, and not otherwise.
 #include "test_main.h"
-#include "window/desktop/dialog_title_bar.h"
+#include "window/desktop/box_title_bar.h"
 
 #include <QDialog>
 #include <QSignalSpy>
@@ -14,7 +14,7 @@ enum class Spot { CloseButton, Title, BelowTheBar };
 
 Q_DECLARE_METATYPE(Spot)
 
-class DialogTitleBarTest : public QObject {
+class BoxTitleBarTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -22,7 +22,7 @@ private slots:
     void close_button_closes_only_on_a_click_pressed_and_let_go_on_it();
 };
 
-void DialogTitleBarTest::close_button_closes_only_on_a_click_pressed_and_let_go_on_it_data()
+void BoxTitleBarTest::close_button_closes_only_on_a_click_pressed_and_let_go_on_it_data()
 {
     QTest::addColumn<Spot>("pressedOn");
     QTest::addColumn<Spot>("letGoOn");
@@ -35,7 +35,7 @@ void DialogTitleBarTest::close_button_closes_only_on_a_click_pressed_and_let_go_
     // clang-format on
 }
 
-void DialogTitleBarTest::close_button_closes_only_on_a_click_pressed_and_let_go_on_it()
+void BoxTitleBarTest::close_button_closes_only_on_a_click_pressed_and_let_go_on_it()
 {
     QFETCH(Spot, pressedOn);
     QFETCH(Spot, letGoOn);
@@ -44,7 +44,7 @@ void DialogTitleBarTest::close_button_closes_only_on_a_click_pressed_and_let_go_
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Numeri"));
     dialog.resize(300, 120);
-    auto* bar = new TDialogTitleBar(dialog);
+    auto* bar = new TBoxTitleBar(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QSignalSpy finished(&dialog, &QDialog::finished);
@@ -70,5 +70,5 @@ void DialogTitleBarTest::close_button_closes_only_on_a_click_pressed_and_let_go_
     QCOMPARE(finished.count(), closes ? 1 : 0);
 }
 
-TAPPLICATION_TEST_MAIN(DialogTitleBarTest)
-#include "dialog_title_bar_test.moc"
+TAPPLICATION_TEST_MAIN(BoxTitleBarTest)
+#include "box_title_bar_test.moc"

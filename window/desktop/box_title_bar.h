@@ -4,13 +4,13 @@
 
 class QDialog;
 
-// The title bar a dialog draws where the desktop's frame would not do (dialog_decoration.h): the dialog's title and a
-// close button that does what the desktop's close button does. Pressed anywhere else, it moves the dialog.
-class TDialogTitleBar : public QWidget {
+// The title bar the error box draws where the desktop's frame would not do (dialog_decoration.h): the box's title and a
+// close button that does what the desktop's close button does. Pressed anywhere else, it moves the box.
+class TBoxTitleBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TDialogTitleBar(QDialog& dialog);
+    explicit TBoxTitleBar(QDialog& dialog);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "window/desktop/dialog_title_bar.h"
+#include "window/desktop/box_title_bar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,14 +10,13 @@
 
 namespace {
 
-// Qt's message boxes are made as wide as their title in this face, and 50 pixels more; a title
-// centred between two such sides keeps whole beside the close button.
+// Half the room Qt's message box leaves beside its title in this face: the title shows whole (test_wayland.py).
 constexpr int SideRoom = 25;
 constexpr int Padding = 4;
 
 } // namespace
 
-TDialogTitleBar::TDialogTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(dialog)
+TBoxTitleBar::TBoxTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(dialog)
 {
     setFont(QApplication::font("QMdiSubWindowTitleBar"));
     setMouseTracking(true);
@@ -27,7 +26,7 @@ TDialogTitleBar::TDialogTitleBar(QDialog& dialog) : QWidget(&dialog), dialog_(di
     dialog.installEventFilter(this);
 }
 
-bool TDialogTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
+bool TBoxTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Resize:
@@ -50,13 +49,13 @@ bool TDialogTitleBar::eventFilter(QObject* /*watched*/, QEvent* event)
     return false;
 }
 
-QRect TDialogTitleBar::CloseButton() const
+QRect TBoxTitleBar::CloseButton() const
 {
     const int side = height() - 2 * Padding;
     return {width() - Padding - side, Padding, side, side};
 }
 
-void TDialogTitleBar::paintEvent(QPaintEvent* /*event*/)
+void TBoxTitleBar::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window).darker(108));
@@ -80,7 +79,7 @@ void TDialogTitleBar::paintEvent(QPaintEvent* /*event*/)
     painter.drawLine(cross.bottomLeft(), cross.topRight());
 }
 
-void TDialogTitleBar::mousePressEvent(QMouseEvent* event)
+void TBoxTitleBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -89,7 +88,7 @@ void TDialogTitleBar::mousePressEvent(QMouseEvent* event)
         window()->windowHandle()->startSystemMove();
 }
 
-void TDialogTitleBar::mouseReleaseEvent(QMouseEvent* event)
+void TBoxTitleBar::mouseReleaseEvent(QMouseEvent* event)
 {
     // As on a desktop's close button, letting go elsewhere takes the press back.
     if (event->button() == Qt::LeftButton && std::exchange(closePressed_, false)
@@ -97,17 +96,17 @@ void TDialogTitleBar::mouseReleaseEvent(QMouseEvent* event)
         dialog_.close();
 }
 
-void TDialogTitleBar::mouseMoveEvent(QMouseEvent* event)
+void TBoxTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
     SetCloseHovered(CloseButton().contains(event->position().toPoint()));
 }
 
-void TDialogTitleBar::leaveEvent(QEvent* /*event*/)
+void TBoxTitleBar::leaveEvent(QEvent* /*event*/)
 {
     SetCloseHovered(false);
 }
 
-void TDialogTitleBar::SetCloseHovered(bool hovered)
+void TBoxTitleBar::SetCloseHovered(bool hovered)
 {
     if (std::exchange(closeHovered_, hovered) != hovered)
         update(CloseButton());
