@@ -70,14 +70,17 @@ class ScreenReaderSession(SoundServerSession):
 
 class SpeechLog:
     """What Orca has spoken, in order, as its debug log tells it: one line for each text it sends to
-    the speech server, with the voice after it."""
+    the speech server, with the voice after it; and how many focus events it has read."""
 
     SPOKEN = re.compile(rb" - SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{.*\}$")
+    # Orca takes the focus to an object, or finds it on the object it took it to already.
+    FOCUSED = re.compile(rb" - ORCA: (?:Changing locusOfFocus from |Setting locusOfFocus to existing)")
 
     def __init__(self, path):
         self._path = path
         self._read_up_to = 0
         self._utterances = []
+        self._focus_events = 0
 
     def mark(self):
         """The place of the next utterance, for `heard` and `wait_for`."""
@@ -97,7 +100,20 @@ class SpeechLog:
             found = self.SPOKEN.search(line)
             if found:
                 self._utterances.append(found.group(1).decode("utf-8", errors="replace"))
+            if self.FOCUSED.search(line):
+                self._focus_events += 1
         return self._utterances[since:]
+
+    def focus_mark(self):
+        """How many focus events Orca has read so far, for `wait_for_focus`."""
+        self.heard()
+        return self._focus_events
+
+    def wait_for_focus(self, since, timeout=TIMEOUT):
+        """Waits until Orca has read of a focus event after the mark `since`. Orca passes over a focus
+        that has moved on by the time it reads of it, so a key pressed before then may bring the focus
+        back to what Orca still takes as focused, and Orca says nothing of it."""
+        wait_until(lambda: self.focus_mark() > since, "Orca to read of the focus", timeout)
 
     def wait_for(self, utterance, since, timeout=TIMEOUT):
         """Waits until Orca has said `utterance` after the mark `since`; fails with what it said instead."""

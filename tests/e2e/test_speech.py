@@ -46,8 +46,11 @@ class SpeechTest(NumeriTestCase):
             focused = self.program.focused_control()
             if focused == control:
                 return
+            since = self.speech.focus_mark()
             xdotool("key", "Tab")
             wait_until(lambda: self.program.focused_control() != focused, "the focus to move")
+            # The next key waits for Orca too, which would otherwise pass over this move.
+            self.speech.wait_for_focus(since)
         self.fail(f"Tab did not bring the focus round to {control}")
 
     def test_the_focus_entering_an_empty_field_names_it(self):
