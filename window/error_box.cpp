@@ -69,11 +69,13 @@ void TErrorBox::showEvent(QShowEvent* event)
 
 bool TErrorBox::event(QEvent* event)
 {
-    const bool handled = QMessageBox::event(event);
-    // Qt sizes the box again at every layout request, where the box is shown.
+    // The shown box keeps the size it was shown at. At a layout request, which comes once it is
+    // shown, Qt would size it to its own width and the widening then size it back, each time sending
+    // the window manager a place that can be an earlier one it reported, which leaves the box there
+    // (e2e_frame_kwin_x11).
     if (event->type() == QEvent::LayoutRequest && isVisible())
-        FitWidthToRoom();
-    return handled;
+        return QDialog::event(event); // NOLINT(bugprone-parent-virtual-call): past QMessageBox's sizing
+    return QMessageBox::event(event);
 }
 
 void TErrorBox::keyPressEvent(QKeyEvent* event)
@@ -106,7 +108,7 @@ bool TErrorBox::NarrowToRoom()
     // On a screen up to 1024 pixels wide, Qt lets a text of long words make the box as wide as the
     // screen and wraps it anywhere; the window manager's frame would then push the box over an edge.
     const int roomWidth = Room().width();
-    return width() > roomWidth && SizeToWidth(roomWidth);
+    return minimumWidth() > roomWidth && SizeToWidth(roomWidth);
 }
 
 bool TErrorBox::FitWidthToRoom()
@@ -114,13 +116,13 @@ bool TErrorBox::FitWidthToRoom()
     // Once Qt has sized the box: a box narrower than its caption needs is widened, so that the
     // title shows whole.
     return NarrowToRoom()
-           || (width() < CaptionWidth(*this, *frame_)
+           || (minimumWidth() < CaptionWidth(*this, *frame_)
                && SizeToWidth(std::min(CaptionWidth(*this, *frame_), Room().width())));
 }
 
 bool TErrorBox::SizeToWidth(int boxWidth)
 {
-    if (width() == boxWidth)
+    if (minimumWidth() == boxWidth)
         return false;
     layout()->activate();
     // As Qt sizes the box: a text that does not wrap has no height for a width.
@@ -144,7 +146,7 @@ void TErrorBox::FitToScreen()
         setText(text);
         NarrowToRoom();
     };
-    const auto fits = [&] { return width() <= room.width() && height() <= room.height(); };
+    const auto fits = [&] { return minimumWidth() <= room.width() && minimumHeight() <= room.height(); };
     const auto shownText = [&](qsizetype characters) {
         return characters < whole_.size() ? CutText(whole_, characters) : whole_;
     };
