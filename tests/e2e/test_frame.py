@@ -128,8 +128,14 @@ class FrameTest(NumeriTestCase):
                 made_to_mapped = sizes.mapped[frame_window] - sizes.created[window]
                 self.assertLess(made_to_mapped, MADE_TO_MAPPED_SECONDS, "seconds from made to mapped")
                 self.assertEqual(outer, expected, f"frame {frame}")
-                # A frame of a pixel shows nothing of the window (kwin maps its frame before sizing it).
-                shown = [size for size in sizes.shown.get(frame_window, []) if min(size) > 1]
+                # A frame no taller than the client area has no caption around the window yet: the
+                # window manager mapped it before sizing it (kwin at a pixel, mutter under load at
+                # the client area's size).
+                shown = [
+                    size
+                    for size in sizes.shown.get(frame_window, [])
+                    if not self.session.window_manager or size[1] > CLIENT_AREA_WITHOUT_A_FRAME[3]
+                ]
                 # Sized before it was mapped, or, where the window manager did not answer in
                 # time, once after.
                 self.assertTrue(1 <= len(shown) <= 2, f"shown at {shown}")
