@@ -227,9 +227,16 @@ class FrameTest(NumeriTestCase):
         # A window manager that focuses on click holds the click until it has done so, and only
         # then lets the program have it.
         self.program.settle()
-        self.assertEqual(int(window_property("root", "_NET_ACTIVE_WINDOW")[0], 0), window, "the active window")
+        # A window manager can activate the window clicked first; the program then asks it to
+        # activate the box, and it does so once it has read that request.
+        active = wait_for_value(lambda: int(window_property("root", "_NET_ACTIVE_WINDOW")[0], 0), window)
+        self.assertEqual(active, window, "the active window")
         self.program.wait_for_keyboard(window, "the box to keep the keyboard")
-        stacking = [int(client, 0) for client in window_property("root", "_NET_CLIENT_LIST_STACKING")]
+        stacking = wait_for_value(
+            lambda: [int(client, 0) for client in window_property("root", "_NET_CLIENT_LIST_STACKING")],
+            True,
+            lambda clients: clients.index(window) > clients.index(int(self.program.x_window)),
+        )
         self.assertGreater(stacking.index(window), stacking.index(int(self.program.x_window)), "box below the window")
         self.program.key("Escape")
         self.program.wait_for_no_box()
