@@ -87,11 +87,13 @@ void TErrorBox::showEvent(QShowEvent* event)
 
 bool TErrorBox::event(QEvent* event)
 {
-    const bool handled = QMessageBox::event(event);
-    // Qt sizes the box again at every layout request, where the box is shown.
+    // The shown box keeps the size it was shown at. At a layout request, which comes once it is
+    // shown, Qt would size it to its own width and the widening then size it back, each time sending
+    // the window manager a place that can be an earlier one it reported, which leaves the box there
+    // (e2e_frame_kwin_x11).
     if (event->type() == QEvent::LayoutRequest && isVisible())
-        FitWidthToScreenAndTitle();
-    return handled;
+        return QDialog::event(event); // NOLINT(bugprone-parent-virtual-call): past QMessageBox's sizing
+    return QMessageBox::event(event);
 }
 
 void TErrorBox::keyPressEvent(QKeyEvent* event)
@@ -123,7 +125,7 @@ bool TErrorBox::NarrowToAvailableArea()
 {
     // Qt may make the box as wide as the screen, frame left out (application_test, one_word_wider_than_the_screen).
     const int availableWidth = AvailableClientArea().width();
-    return width() > availableWidth && SizeToWidth(availableWidth);
+    return minimumWidth() > availableWidth && SizeToWidth(availableWidth);
 }
 
 bool TErrorBox::FitWidthToScreenAndTitle()
@@ -131,13 +133,13 @@ bool TErrorBox::FitWidthToScreenAndTitle()
     // Once Qt has sized the box: a box narrower than its caption needs is widened, so that the
     // title shows whole.
     return NarrowToAvailableArea()
-           || (width() < CaptionWidth(*this, *frame_)
+           || (minimumWidth() < CaptionWidth(*this, *frame_)
                && SizeToWidth(std::min(CaptionWidth(*this, *frame_), AvailableClientArea().width())));
 }
 
 bool TErrorBox::SizeToWidth(int boxWidth)
 {
-    if (width() == boxWidth)
+    if (minimumWidth() == boxWidth)
         return false;
     layout()->activate();
     // As Qt sizes the box: a text that does not wrap has no height for a width.
@@ -161,7 +163,7 @@ void TErrorBox::FitToScreen()
         setText(text);
         NarrowToAvailableArea();
     };
-    const auto fits = [&] { return width() <= available.width() && height() <= available.height(); };
+    const auto fits = [&] { return minimumWidth() <= available.width() && minimumHeight() <= available.height(); };
     const auto shownText = [&](qsizetype characters) {
         return characters < whole_.size() ? CutWithEllipsis(whole_, characters) : whole_;
     };

@@ -36,6 +36,9 @@ private:
     // Qt made it narrower; true where it did either.
     bool FitWidthToScreenAndTitle();
     // Sizes the box to the width, and to the height its layout needs there; true where it changed.
+    // The box is measured by the fixed size it was given, as Qt and this class give one at every
+    // sizing: its geometry can for a while hold an earlier size that the window manager reports
+    // (e2e_frame_openbox), and a box widened from that one is left narrower than its text.
     bool SizeToWidth(int boxWidth);
 
     QString whole_;

@@ -128,8 +128,14 @@ class FrameTest(NumeriTestCase):
                 made_to_mapped = sizes.mapped[frame_window] - sizes.created[window]
                 self.assertLess(made_to_mapped, MADE_TO_MAPPED_SECONDS, "seconds from made to mapped")
                 self.assertEqual(outer, expected, f"frame {frame}")
-                # A frame of a pixel shows nothing of the window (kwin maps its frame before sizing it).
-                shown = [size for size in sizes.shown.get(frame_window, []) if min(size) > 1]
+                # A frame no taller than the client area has no caption around the window yet: the
+                # window manager mapped it before sizing it (kwin at a pixel, mutter under load at
+                # the client area's size).
+                shown = [
+                    size
+                    for size in sizes.shown.get(frame_window, [])
+                    if not self.session.window_manager or size[1] > CLIENT_AREA_WITHOUT_A_FRAME[3]
+                ]
                 # Sized before it was mapped, or, where the window manager did not answer in
                 # time, once after.
                 self.assertTrue(1 <= len(shown) <= 2, f"shown at {shown}")
@@ -221,9 +227,16 @@ class FrameTest(NumeriTestCase):
         # A window manager that focuses on click holds the click until it has done so, and only
         # then lets the program have it.
         self.program.settle()
-        self.assertEqual(int(window_property("root", "_NET_ACTIVE_WINDOW")[0], 0), window, "the active window")
+        # A window manager can activate the window clicked first; the program then asks it to
+        # activate the box, and it does so once it has read that request.
+        active = wait_for_value(lambda: int(window_property("root", "_NET_ACTIVE_WINDOW")[0], 0), window)
+        self.assertEqual(active, window, "the active window")
         self.program.wait_for_keyboard(window, "the box to keep the keyboard")
-        stacking = [int(client, 0) for client in window_property("root", "_NET_CLIENT_LIST_STACKING")]
+        stacking = wait_for_value(
+            lambda: [int(client, 0) for client in window_property("root", "_NET_CLIENT_LIST_STACKING")],
+            True,
+            lambda clients: clients.index(window) > clients.index(int(self.program.x_window)),
+        )
         self.assertGreater(stacking.index(window), stacking.index(int(self.program.x_window)), "box below the window")
         self.program.key("Escape")
         self.program.wait_for_no_box()

@@ -55,6 +55,7 @@ private slots:
     void failure_box_cancels_the_mouse_grab();
     void failure_box_fits_the_screen_and_keeps_its_text_whole_data();
     void failure_box_fits_the_screen_and_keeps_its_text_whole();
+    void shown_failure_box_keeps_its_size_at_a_layout_request();
 
 private:
     TForm1* Form1 = nullptr;
@@ -231,6 +232,35 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
         lastUnits << QString::number(unit.unicode(), 16);
     QVERIFY2(shown.isValidUtf16(), qPrintable("half of a surrogate pair is shown, in " + lastUnits.join(u' ')));
     QVERIFY2(shown == text || (shown.endsWith(u'…') && text.startsWith(shown.chopped(1))), qPrintable(shown.left(80)));
+}
+
+void ApplicationTest::shown_failure_box_keeps_its_size_at_a_layout_request()
+{
+    // Each resize of the shown box sends the window manager the box's place as Qt holds it, which
+    // can be an earlier one the window manager reported (e2e_frame_kwin_x11: the box at 0, 0).
+    struct ResizeCount : QObject {
+        int resizes = 0;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            resizes += event->type() == QEvent::Resize ? 1 : 0;
+            return false;
+        }
+    } count;
+    QSize before, after;
+    const ModalBoxWatch boxes([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        before = box->size();
+        box->installEventFilter(&count);
+        QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest));
+        QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
+        box->removeEventFilter(&count);
+        after = box->size();
+    });
+    Application()->HandleException(std::make_exception_ptr(Exception("File not found")));
+
+    QCOMPARE(boxes.Boxes().size(), 1);
+    QCOMPARE(after, before);
+    QCOMPARE(count.resizes, 0);
 }
 
 TAPPLICATION_TEST_MAIN(ApplicationTest)
