@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 // A window manager that answers frame requests mostly answers within this; one that answers later,
 // or lists the request but leaves it unanswered, costs the start no more than this, which no one
 // sees, and its frame is taken once it publishes it.
-constexpr auto FrameAnswerTime = 5ms;
+constexpr auto FrameAnswerTime = 2ms;
 
 template <class Reply>
 std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply)
