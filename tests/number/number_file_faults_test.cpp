@@ -96,10 +96,13 @@ const std::string ToTheEnd = "$7FFFFFFF";
 
 // clang-format off
 const FailingCall FailingCalls[] = {
-    {"open_on_a_read_only_medium", {SystemCall::Open, 1, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
-    {"open_with_the_system_out_of_descriptors", {SystemCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
-    {"open_of_an_executable_in_use", {SystemCall::Open, 1, ETXTBSY}, "1", false, {}, "EInOutError 5 File access denied"},
-    {"open_with_an_input_output_error", {SystemCall::Open, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"look_up_with_the_system_out_of_descriptors", {SystemCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
+    {"file_kind_unreadable", {SystemCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"open_on_a_read_only_medium", {SystemCall::Open, 2, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_the_system_out_of_descriptors", {SystemCall::Open, 2, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
+    {"open_of_an_executable_in_use", {SystemCall::Open, 2, ETXTBSY}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_an_input_output_error", {SystemCall::Open, 2, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"open_without_proc_opens_the_name", {SystemCall::Open, 2, ENOENT}, "1", true, {}, ""},
     {"file_system_without_locks", {SystemCall::Lock, 1, ENOLCK}, "1", true, {}, ""},
     {"kernel_without_open_file_locks", {SystemCall::Lock, 1, EINVAL}, "1", true, {}, ""},
     {"lock_not_supported", {SystemCall::Lock, 1, EOPNOTSUPP}, "1", true, {}, ""},
@@ -107,18 +110,19 @@ const FailingCall FailingCalls[] = {
     {"lock_held_by_a_writer", {SystemCall::Lock, 1, EAGAIN}, "1", false, {}, "EInOutError 11 I/O error 11"},
     {"lock_held_by_a_writer_said_the_other_way", {SystemCall::Lock, 1, EACCES}, "1", false, {}, "EInOutError 11 I/O error 11"},
     {"lock_failing_otherwise", {SystemCall::Lock, 1, EBADF}, "1", false, {}, "EInOutError 9 I/O error 9"},
-    {"length_unreadable", {SystemCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
-    {"length_unreadable_the_second_time", {SystemCall::Status, 2, EOVERFLOW}, "1", false, {CountEvent}, "EInOutError 75 I/O error 75"},
+    {"length_unreadable", {SystemCall::Status, 2, EOVERFLOW}, "1", false, {}, "EInOutError 75 I/O error 75"},
     {"read_error_at_the_first_read", {SystemCall::Read, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
     {"read_error_at_the_last_record", {SystemCall::Read, 1, EIO}, IntToStr(RecordsInFile), false, {CountEvent},
      "EInOutError 5 I/O error 5"},
     {"read_error_at_the_extra_bytes_past_the_last_record", {SystemCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent},
      "EInOutError 5 I/O error 5"},
     {"read_error_past_the_position_is_never_met", {SystemCall::Read, 2, EIO}, "1", true, {}, ""},
-    {"close_error_after_reading", {SystemCall::Close, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"close_error_while_a_bad_position_unwinds", {SystemCall::Close, 1, EIO}, "x", false, {CountEvent},
+    // The first close is the one of the name looked up, which has nothing to report.
+    {"close_error_of_the_looked_up_name_is_no_failure", {SystemCall::Close, 1, EIO}, "1", true, {}, ""},
+    {"close_error_after_reading", {SystemCall::Close, 2, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"close_error_while_a_bad_position_unwinds", {SystemCall::Close, 2, EIO}, "x", false, {CountEvent},
      "EConvertError 'x' is not a valid integer value"},
-    {"close_interrupted_has_still_closed", {SystemCall::Close, 1, EINTR}, "1", true, {}, ""},
+    {"close_interrupted_has_still_closed", {SystemCall::Close, 2, EINTR}, "1", true, {}, ""},
 };
 // clang-format on
 
@@ -317,7 +321,8 @@ TEST_P(RequestReadTable, ReadsOnlyTheRecordItShows)
         RunRequest(path, row.positionText);
     }
     EXPECT_EQ(*reads, row.reads);
-    EXPECT_EQ(*lengthQueries, 2u) << "the two record counts, and none for the at-end test";
+    EXPECT_EQ(*lengthQueries, 3u)
+        << "the file's kind at the open and the two record counts, and none for the at-end test";
 }
 
 INSTANTIATE_TEST_SUITE_P(Position, RequestReadTable, testing::ValuesIn(RequestReads),
