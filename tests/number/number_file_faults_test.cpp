@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Position, RequestReadTable, testing::ValuesIn(RequestRe
 // The real calls, but each status that shows a regular file shows the next of these lengths, in
 // turn: the file as writers that ignore the lock, truncating and writing it, leave it from one
 // look to the next.
-TSystemCalls WithLengths(std::vector<off_t> lengths)
+TSystemCalls WithLengths(const std::vector<off_t>& lengths)
 {
     const TSystemCalls real = RealSystemCalls();
     const auto looks = std::make_shared<std::size_t>(0);

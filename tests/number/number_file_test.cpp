@@ -116,7 +116,7 @@ protected:
 
     std::string LinkTo(const std::string& target, const char* name) const
     {
-        const std::string link = folder_.PathOf(name);
+        std::string link = folder_.PathOf(name);
         EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
         return link;
     }
@@ -124,7 +124,7 @@ protected:
     // A socket's name in the folder; the socket itself is closed, the name stays.
     std::string BoundSocket(const char* name) const
     {
-        const std::string path = folder_.PathOf(name);
+        std::string path = folder_.PathOf(name);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof address.sun_path - 1);
