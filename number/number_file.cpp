@@ -135,7 +135,13 @@ void TNumberFile::Open(const std::string& name)
     }
     if (!S_ISREG(status.st_mode)) {
         // A FIFO or a device: held unopened, it has no length, so the count fails with "I/O error
-        // 29" (ESPIPE) and nothing is read.
+        // 29" (ESPIPE) and nothing is read. One that may not be read and written is refused first,
+        // as its read-write open would be.
+        if (SystemCalls().fileAccess(found, R_OK | W_OK) != 0) {
+            const int accessFailure = errno;
+            SystemCalls().closeFile(found);
+            throw EInOutError(TFailureCode::FromErrno(accessFailure));
+        }
         handle_ = found;
         ownsHandle_ = true;
         return;

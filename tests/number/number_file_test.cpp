@@ -304,6 +304,24 @@ TEST_P(SpecialFileTable, FailsAtTheCountWithoutAnOpen)
     ::close(watch);
 }
 
+// Held unopened, it is still refused where its read-write open would be: for a user who may only
+// read it.
+TEST_P(SpecialFileTable, OneThatMayNotBeWrittenIsRefused)
+{
+    const auto& row = GetParam();
+    const TemporaryFolder folder;
+    const std::string path = folder.PathOf(row.name);
+    if (::mknod(path.c_str(), row.kind | 0644, row.device) != 0)
+        GTEST_SKIP() << "this process may not make a " << row.name << ": " << std::strerror(errno);
+
+    const auto child = RunInChild([&] {
+        DropRootPrivileges();
+        return Describe(RunRequest(path, "1"));
+    });
+    EXPECT_TRUE(child.exitedNormally);
+    EXPECT_EQ(child.output, "EInOutError 5 File access denied");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kind, SpecialFileTable, testing::ValuesIn(SpecialFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
