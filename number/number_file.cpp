@@ -122,26 +122,25 @@ void TNumberFile::Open(const std::string& name)
     if (found < 0)
         throw OpenFailure(name, errno);
 
+    // Closes the looked-up name and gives the failure to throw for the system error.
+    const auto refusal = [found](int errorNumber) {
+        SystemCalls().closeFile(found);
+        return EInOutError(TFailureCode::FromErrno(errorNumber));
+    };
     struct stat status {};
-    if (SystemCalls().fileStatus(found, &status) != 0) {
-        const int statusFailure = errno;
-        SystemCalls().closeFile(found);
-        throw EInOutError(TFailureCode::FromErrno(statusFailure));
-    }
-    if (S_ISDIR(status.st_mode) || S_ISSOCK(status.st_mode)) {
-        SystemCalls().closeFile(found);
-        // What the read-write open of each says.
-        throw EInOutError(TFailureCode::FromErrno(S_ISDIR(status.st_mode) ? EISDIR : ENXIO));
-    }
+    if (SystemCalls().fileStatus(found, &status) != 0)
+        throw refusal(errno);
+    // What the read-write open of each says.
+    if (S_ISDIR(status.st_mode))
+        throw refusal(EISDIR);
+    if (S_ISSOCK(status.st_mode))
+        throw refusal(ENXIO);
     if (!S_ISREG(status.st_mode)) {
         // A FIFO or a device: held unopened, it has no length, so the count fails with "I/O error
         // 29" (ESPIPE) and nothing is read. One that may not be read and written is refused first,
         // as its read-write open would be.
-        if (SystemCalls().fileAccess(found, R_OK | W_OK) != 0) {
-            const int accessFailure = errno;
-            SystemCalls().closeFile(found);
-            throw EInOutError(TFailureCode::FromErrno(accessFailure));
-        }
+        if (SystemCalls().fileAccess(found, R_OK | W_OK) != 0)
+            throw refusal(errno);
         handle_ = found;
         ownsHandle_ = true;
         return;
