@@ -70,6 +70,28 @@ int ShareLockFailure(int handle)
     }
 }
 
+int OpenWithRetry(const char* path, int flags)
+{
+    int handle;
+    do
+        handle = SystemCalls().openFile(path, flags);
+    while (handle < 0 && errno == EINTR);
+    return handle;
+}
+
+// Opens the regular file that found, an O_PATH descriptor of name, stands for, as record files have
+// always been opened: for reading and writing, so that a file that may not be written fails ("File
+// access denied") although nothing is ever written. Returns -1 with errno set on failure.
+int ReopenForReadingAndWriting(const std::string& name, int found)
+{
+    constexpr int Flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+    const int handle = OpenWithRetry(("/proc/self/fd/" + std::to_string(found)).c_str(), Flags);
+    // A descriptor's own entry is missing only where /proc is not mounted. There the name is
+    // opened again: only a name changed since its look-up can then reach a FIFO or a device, which
+    // still fails at the count.
+    return handle >= 0 || errno != ENOENT ? handle : OpenWithRetry(name.c_str(), Flags);
+}
+
 } // namespace
 
 TNumberFile::~TNumberFile()
@@ -94,15 +116,41 @@ void TNumberFile::Open(const std::string& name)
         return;
     }
 
-    // Read and write access, as record files have always been opened: a file that may not be
-    // written ("File access denied") fails here although nothing is ever written.
-    int handle;
-    do
-        handle = SystemCalls().openFile(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    while (handle < 0 && errno == EINTR);
-    if (handle < 0)
+    // The name is looked up without opening what it names: opening a FIFO or a device is an act of
+    // its own (it lets a FIFO's writer through, resets a serial port, rewinds a tape).
+    const int found = OpenWithRetry(name.c_str(), O_PATH | O_CLOEXEC);
+    if (found < 0)
         throw OpenFailure(name, errno);
 
+    // Closes the looked-up name and gives the failure to throw for the system error.
+    const auto refusal = [found](int errorNumber) {
+        SystemCalls().closeFile(found);
+        return EInOutError(TFailureCode::FromErrno(errorNumber));
+    };
+    struct stat status {};
+    if (SystemCalls().fileStatus(found, &status) != 0)
+        throw refusal(errno);
+    // What the read-write open of each says.
+    if (S_ISDIR(status.st_mode))
+        throw refusal(EISDIR);
+    if (S_ISSOCK(status.st_mode))
+        throw refusal(ENXIO);
+    if (!S_ISREG(status.st_mode)) {
+        // A FIFO or a device: held unopened, it has no length, so the count fails with "I/O error
+        // 29" (ESPIPE) and nothing is read. One that may not be read and written is refused first,
+        // as its read-write open would be.
+        if (SystemCalls().fileAccess(found, R_OK | W_OK) != 0)
+            throw refusal(errno);
+        handle_ = found;
+        ownsHandle_ = true;
+        return;
+    }
+
+    const int handle = ReopenForReadingAndWriting(name, found);
+    const int openFailure = errno;
+    SystemCalls().closeFile(found);
+    if (handle < 0)
+        throw OpenFailure(name, openFailure);
     if (const int lockFailure = ShareLockFailure(handle)) {
         SystemCalls().closeFile(handle);
         throw EInOutError(TFailureCode::FromErrno(lockFailure));

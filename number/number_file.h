@@ -19,8 +19,9 @@ public:
     TNumberFile(const TNumberFile&) = delete;
     TNumberFile& operator=(const TNumberFile&) = delete;
 
-    // Opens an existing file for reading and writing, at position 0. An empty name stands for
-    // standard input.
+    // Opens an existing regular file for reading and writing, at position 0. A FIFO or a device is
+    // only looked up, never opened, and fails at the count. An empty name stands for standard
+    // input.
     void Open(const std::string& name);
 
     // The file's length in bytes divided by 4, rounded down.

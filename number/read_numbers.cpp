@@ -20,11 +20,13 @@ void ReadNumbers(std::string_view fileNameText, std::string_view positionText, c
 {
     TNumberFile file; // closed by its destructor on every failure from here on
     file.Open(std::string(Utf8Prefix(fileNameText, FileNameCharacters)));
-    setCountText(IntToStr(file.RecordCount()));
+    // One length for the whole request, so that the count shown and the test against the position
+    // agree even while a writer that ignores the lock changes the file.
+    const std::uint64_t recordCount = file.RecordCount();
+    setCountText(IntToStr(recordCount));
 
     const std::int32_t position = StrToInt(positionText);
     std::string_view suffix;
-    const std::uint64_t recordCount = file.RecordCount();
     if (std::cmp_greater(position, recordCount))
         suffix = BeyondLastRecordSuffix;
 

@@ -22,6 +22,8 @@ TSystemCalls RealSystemCalls()
         .readAt = [](int descriptor, void* buffer, std::size_t size,
                      off_t offset) { return ::pread(descriptor, buffer, size, offset); },
         .fileStatus = [](int descriptor, struct stat* status) { return ::fstat(descriptor, status); },
+        .fileAccess = [](int descriptor,
+                         int mode) { return ::faccessat(descriptor, "", mode, AT_EMPTY_PATH | AT_EACCESS); },
         .setLock = [](int descriptor, struct flock* lock) { return ::fcntl(descriptor, F_OFD_SETLK, lock); },
         .closeFile = [](int descriptor) { return ::close(descriptor); },
     };

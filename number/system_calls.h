@@ -15,8 +15,9 @@ struct TSystemCalls {
     std::function<int(const char* path, struct stat* status)> pathStatus;                        // stat
     std::function<ssize_t(int descriptor, void* buffer, std::size_t size, off_t offset)> readAt; // pread
     std::function<int(int descriptor, struct stat* status)> fileStatus;                          // fstat
-    std::function<int(int descriptor, struct flock* lock)> setLock;                              // fcntl F_OFD_SETLK
-    std::function<int(int descriptor)> closeFile;                                                // close
+    std::function<int(int descriptor, int mode)> fileAccess;        // faccessat AT_EMPTY_PATH
+    std::function<int(int descriptor, struct flock* lock)> setLock; // fcntl F_OFD_SETLK
+    std::function<int(int descriptor)> closeFile;                   // close
 };
 
 // The calls in use: the system's own unless SetSystemCalls replaced them.

@@ -225,20 +225,3 @@ void TEdit::dropEvent(QDropEvent* event)
     const std::string_view taken = Utf8Prefix(name, static_cast<std::size_t>(CodePoints(text())));
     droppedName_ = QByteArray(taken.data(), static_cast<qsizetype>(taken.size()));
 }
-
-void TEdit::focusInEvent(QFocusEvent* event)
-{
-    // Coming in by the keyboard, Qt's field selects all of its text, and tells assistive tools of
-    // that before it tells them of the focus. All of no text is no selection but a caret placed,
-    // and a screen reader told of the caret of a field it was not told has the focus takes the
-    // field as focused already and never names it. So an empty field selects nothing.
-    const Qt::FocusReason reason = event->reason();
-    const bool selectsAll =
-        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-    if (selectsAll && text().isEmpty()) {
-        QFocusEvent nothingToSelect(event->type(), Qt::OtherFocusReason);
-        QLineEdit::focusInEvent(&nothingToSelect);
-        return;
-    }
-    QLineEdit::focusInEvent(event);
-}

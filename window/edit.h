@@ -9,7 +9,6 @@ class QContextMenuEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QFocusEvent;
 
 // The platform's one-line edit field. However text comes in (typed, pasted, dropped, or set whole
 // with setText, as the accessibility bridge does), only its first line goes in, and a field with a
@@ -40,7 +39,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class TextRules;

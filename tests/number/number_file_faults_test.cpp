@@ -96,10 +96,13 @@ const std::string ToTheEnd = "$7FFFFFFF";
 
 // clang-format off
 const FailingCall FailingCalls[] = {
-    {"open_on_a_read_only_medium", {SystemCall::Open, 1, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
-    {"open_with_the_system_out_of_descriptors", {SystemCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
-    {"open_of_an_executable_in_use", {SystemCall::Open, 1, ETXTBSY}, "1", false, {}, "EInOutError 5 File access denied"},
-    {"open_with_an_input_output_error", {SystemCall::Open, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"look_up_with_the_system_out_of_descriptors", {SystemCall::Open, 1, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
+    {"file_kind_unreadable", {SystemCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"open_on_a_read_only_medium", {SystemCall::Open, 2, EROFS}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_the_system_out_of_descriptors", {SystemCall::Open, 2, ENFILE}, "1", false, {}, "EInOutError 4 Too many open files"},
+    {"open_of_an_executable_in_use", {SystemCall::Open, 2, ETXTBSY}, "1", false, {}, "EInOutError 5 File access denied"},
+    {"open_with_an_input_output_error", {SystemCall::Open, 2, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
+    {"open_without_proc_opens_the_name", {SystemCall::Open, 2, ENOENT}, "1", true, {}, ""},
     {"file_system_without_locks", {SystemCall::Lock, 1, ENOLCK}, "1", true, {}, ""},
     {"kernel_without_open_file_locks", {SystemCall::Lock, 1, EINVAL}, "1", true, {}, ""},
     {"lock_not_supported", {SystemCall::Lock, 1, EOPNOTSUPP}, "1", true, {}, ""},
@@ -107,18 +110,20 @@ const FailingCall FailingCalls[] = {
     {"lock_held_by_a_writer", {SystemCall::Lock, 1, EAGAIN}, "1", false, {}, "EInOutError 11 I/O error 11"},
     {"lock_held_by_a_writer_said_the_other_way", {SystemCall::Lock, 1, EACCES}, "1", false, {}, "EInOutError 11 I/O error 11"},
     {"lock_failing_otherwise", {SystemCall::Lock, 1, EBADF}, "1", false, {}, "EInOutError 9 I/O error 9"},
-    {"length_unreadable", {SystemCall::Status, 1, EIO}, "1", false, {}, "EInOutError 5 I/O error 5"},
-    {"length_unreadable_the_second_time", {SystemCall::Status, 2, EOVERFLOW}, "1", false, {CountEvent}, "EInOutError 75 I/O error 75"},
+    {"length_unreadable", {SystemCall::Status, 2, EOVERFLOW}, "1", false, {}, "EInOutError 75 I/O error 75"},
+    {"length_is_asked_for_once", {SystemCall::Status, 3, EIO}, "1", true, {}, ""},
     {"read_error_at_the_first_read", {SystemCall::Read, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
     {"read_error_at_the_last_record", {SystemCall::Read, 1, EIO}, IntToStr(RecordsInFile), false, {CountEvent},
      "EInOutError 5 I/O error 5"},
     {"read_error_at_the_extra_bytes_past_the_last_record", {SystemCall::Read, 2, EIO}, ToTheEnd, false, {CountEvent},
      "EInOutError 5 I/O error 5"},
     {"read_error_past_the_position_is_never_met", {SystemCall::Read, 2, EIO}, "1", true, {}, ""},
-    {"close_error_after_reading", {SystemCall::Close, 1, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
-    {"close_error_while_a_bad_position_unwinds", {SystemCall::Close, 1, EIO}, "x", false, {CountEvent},
+    // The first close is the one of the name looked up, which has nothing to report.
+    {"close_error_of_the_looked_up_name_is_no_failure", {SystemCall::Close, 1, EIO}, "1", true, {}, ""},
+    {"close_error_after_reading", {SystemCall::Close, 2, EIO}, "1", false, {CountEvent}, "EInOutError 5 I/O error 5"},
+    {"close_error_while_a_bad_position_unwinds", {SystemCall::Close, 2, EIO}, "x", false, {CountEvent},
      "EConvertError 'x' is not a valid integer value"},
-    {"close_interrupted_has_still_closed", {SystemCall::Close, 1, EINTR}, "1", true, {}, ""},
+    {"close_interrupted_has_still_closed", {SystemCall::Close, 2, EINTR}, "1", true, {}, ""},
 };
 // clang-format on
 
@@ -317,10 +322,87 @@ TEST_P(RequestReadTable, ReadsOnlyTheRecordItShows)
         RunRequest(path, row.positionText);
     }
     EXPECT_EQ(*reads, row.reads);
-    EXPECT_EQ(*lengthQueries, 2u) << "the two record counts, and none for the at-end test";
+    EXPECT_EQ(*lengthQueries, 2u) << "the file's kind at the open and its length, and none for the at-end test";
 }
 
 INSTANTIATE_TEST_SUITE_P(Position, RequestReadTable, testing::ValuesIn(RequestReads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real calls, but each status that shows a regular file shows the next of these lengths, in
+// turn: the file as writers that ignore the lock, truncating and writing it, leave it from one
+// look to the next.
+TSystemCalls WithLengths(const std::vector<off_t>& lengths)
+{
+    const TSystemCalls real = RealSystemCalls();
+    const auto looks = std::make_shared<std::size_t>(0);
+    TSystemCalls changing = real;
+    changing.fileStatus = [=](int descriptor, struct stat* status) {
+        const int result = real.fileStatus(descriptor, status);
+        if (result == 0 && S_ISREG(status->st_mode))
+            status->st_size = lengths[(*looks)++ % lengths.size()];
+        return result;
+    };
+    return changing;
+}
+
+// What a whole file of count of numbers shows at the position.
+Events OutcomeOfAFileOf(std::size_t count, const std::vector<std::int32_t>& numbers, std::int32_t position)
+{
+    const std::string suffix = position > 0 && static_cast<std::size_t>(position) > count ? " (è l'ultimo)" : "";
+    const std::size_t shown = position > 0 ? std::min(static_cast<std::size_t>(position), count) : 0;
+    return {"count " + IntToStr(count), "result " + (shown > 0 ? IntToStr(numbers[shown - 1]) : "") + suffix, "beep"};
+}
+
+struct LengthChange {
+    const char* name;
+    std::vector<off_t> lengths;
+};
+
+constexpr off_t WholeFile = 4 * RecordsInFile;
+
+// clang-format off
+const LengthChange LengthChanges[] = {
+    {"whole_then_empty", {WholeFile, 0}},
+    {"empty_then_whole", {0, WholeFile}},
+    {"whole_then_ten_records", {WholeFile, 40}},
+    {"ten_records_then_whole", {40, WholeFile}},
+};
+// clang-format on
+
+class LengthChangeTable : public NumberFileFaults, public testing::WithParamInterface<LengthChange> {};
+
+// Whichever length the request went by, its count and its result are those of one file: never a
+// count of 1000 with the first record shown as the last.
+TEST_P(LengthChangeTable, CountAndResultComeFromOneLength)
+{
+    const std::string path = folder_.WriteFile("whole", RecordBytes(numbers_));
+    for (const std::int32_t position : {0, 1, 10, 11, 500, 1000, 1001}) {
+        SCOPED_TRACE("position " + IntToStr(position));
+        RequestOutcome outcome;
+        {
+            const ScopedSystemCalls changing(WithLengths(GetParam().lengths));
+            outcome = RunRequest(path, IntToStr(position));
+        }
+        ASSERT_FALSE(outcome.events.empty()) << outcome.failure;
+        ASSERT_EQ(outcome.events[0].rfind("count ", 0), 0u) << outcome.events[0];
+        const std::size_t countShown = std::stoul(outcome.events[0].substr(6));
+        EXPECT_EQ(outcome.events, OutcomeOfAFileOf(countShown, numbers_, position));
+        EXPECT_EQ(outcome.failure, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Change, LengthChangeTable, testing::ValuesIn(LengthChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A record counted but gone by the time it is read is no number of the file.
+TEST_F(NumberFileFaults, RecordGoneByTheTimeItIsReadIsBeyondTheEnd)
+{
+    const std::string path = folder_.WriteFile("whole", RecordBytes(numbers_));
+    const ScopedSystemCalls changing(WithLengths({2 * WholeFile}));
+
+    const auto outcome = RunRequest(path, IntToStr(RecordsInFile + 1));
+    EXPECT_EQ(outcome.events, Events{"count " + IntToStr(2 * RecordsInFile)});
+    EXPECT_EQ(outcome.failure, "EInOutError 100 Read beyond end of file");
+}
 
 } // namespace

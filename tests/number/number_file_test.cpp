@@ -10,14 +10,26 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -103,6 +115,26 @@ protected:
         return outcome.failure;
     }
 
+    std::string LinkTo(const std::string& target, const char* name) const
+    {
+        std::string link = folder_.PathOf(name);
+        EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
+        return link;
+    }
+
+    // A socket's name in the folder; the socket itself is closed, the name stays.
+    std::string BoundSocket(const char* name) const
+    {
+        std::string path = folder_.PathOf(name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int bound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+        ::close(bound);
+        return path;
+    }
+
     const TemporaryFolder folder_;
 };
 
@@ -122,6 +154,9 @@ TEST_F(NumberFileErrors, EachFileSystemRefusalHasItsMessage)
         {"path_through_a_regular_file", file + "/numbers", "EInOutError 3 Invalid filename"},
         {"file_named_as_a_folder", file + "/", "EInOutError 3 Invalid filename"},
         {"directory", folder_.Path(), "EInOutError 5 File access denied"},
+        {"link_to_a_directory", LinkTo(folder_.Path(), "directory-link"), "EInOutError 5 File access denied"},
+        {"dangling_link", LinkTo(folder_.PathOf("missing"), "dangling-link"), "EInOutError 2 File not found"},
+        {"socket", BoundSocket("socket"), "EInOutError 6 I/O error 6"},
     };
     // clang-format on
     const FileState before = StateOfFile(file);
@@ -172,6 +207,25 @@ TEST_F(NumberFileErrors, FileThatMayBeReadButNotWrittenIsRefused)
     EXPECT_FALSE(FileIsLockedAgainstWriters(path));
 }
 
+// As root no permission bit refuses; a read-only mount still does, at the read-write open.
+TEST_F(NumberFileErrors, FileOnAReadOnlyMountIsRefused)
+{
+    const std::string path = folder_.WriteFile("numbers", RecordBytes({1, 2}));
+    const auto child = RunInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("no mount namespace");
+        const char* folder = folder_.Path().c_str();
+        if (::mount(folder, folder, nullptr, MS_BIND, nullptr) != 0
+            || ::mount(nullptr, folder, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return std::string("no read-only mount");
+        return Describe(RunRequest(path, "1"));
+    });
+    if (child.output == "no mount namespace")
+        GTEST_SKIP() << "this process may not make a mount namespace";
+    EXPECT_TRUE(child.exitedNormally);
+    EXPECT_EQ(child.output, "EInOutError 5 File access denied");
+}
+
 TEST_F(NumberFileErrors, FullDescriptorTableIsTooManyOpenFiles)
 {
     const std::string path = folder_.WriteFile("numbers", RecordBytes({1, 2}));
@@ -191,6 +245,188 @@ TEST_F(NumberFileErrors, FullDescriptorTableIsTooManyOpenFiles)
     });
     EXPECT_TRUE(child.exitedNormally);
     EXPECT_EQ(child.output, "EInOutError 4 Too many open files");
+}
+
+// What a file that is neither a regular file nor a folder is made as, and how this test opens it to
+// show that its watch reports an open.
+struct SpecialFile {
+    const char* name;
+    mode_t kind;
+    dev_t device;
+    int ownOpenFlags;
+};
+
+// clang-format off
+const SpecialFile SpecialFiles[] = {
+    {"fifo", S_IFIFO, 0, O_RDWR | O_NONBLOCK},
+    {"character_device", S_IFCHR, makedev(1, 3), O_RDWR}, // as /dev/null
+};
+// clang-format on
+
+class SpecialFileTable : public testing::TestWithParam<SpecialFile> {};
+
+// Opening a FIFO or a device is an act of its own, so the request never opens one: it fails at the
+// count, as a file with no length, and an inotify watch on the file sees no open.
+TEST_P(SpecialFileTable, FailsAtTheCountWithoutAnOpen)
+{
+    const auto& row = GetParam();
+    const TemporaryFolder folder;
+    const std::string path = folder.PathOf(row.name);
+    if (::mknod(path.c_str(), row.kind | 0666, row.device) != 0)
+        GTEST_SKIP() << "this process may not make a " << row.name << ": " << std::strerror(errno);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+    const auto opensSeen = [watch] {
+        alignas(inotify_event) char events[4096];
+        std::size_t opens = 0;
+        for (ssize_t now; (now = ::read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < now;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                opens += (event->mask & IN_OPEN) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    };
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
+
+    const auto outcome = RunRequest(path, "1");
+
+    EXPECT_EQ(outcome.events, Events{});
+    EXPECT_EQ(outcome.failure, "EInOutError 29 I/O error 29");
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(opensSeen(), 0u) << "the request opened the " << row.name;
+    // The watch does see an open: the test's own.
+    const int own = ::open(path.c_str(), row.ownOpenFlags | O_CLOEXEC);
+    ASSERT_GE(own, 0);
+    ::close(own);
+    EXPECT_EQ(opensSeen(), 1u) << "the watch missed the test's own open";
+    ::close(watch);
+}
+
+// Held unopened, it is still refused where its read-write open would be: for a user who may only
+// read it.
+TEST_P(SpecialFileTable, OneThatMayNotBeWrittenIsRefused)
+{
+    const auto& row = GetParam();
+    const TemporaryFolder folder;
+    const std::string path = folder.PathOf(row.name);
+    if (::mknod(path.c_str(), row.kind | 0644, row.device) != 0)
+        GTEST_SKIP() << "this process may not make a " << row.name << ": " << std::strerror(errno);
+
+    const auto child = RunInChild([&] {
+        DropRootPrivileges();
+        return Describe(RunRequest(path, "1"));
+    });
+    EXPECT_TRUE(child.exitedNormally);
+    EXPECT_EQ(child.output, "EInOutError 5 File access denied");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kind, SpecialFileTable, testing::ValuesIn(SpecialFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Waits until descriptor has something to read, or is closed at the other end, for at most 10 s.
+bool ReadyWithinTenSeconds(int descriptor)
+{
+    pollfd ready{descriptor, POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::poll(&ready, 1, 100) > 0)
+            return true;
+    }
+    return false;
+}
+
+// A FIFO's writer waits in its open for a reader. The request must not be that reader: letting the
+// writer through and leaving loses what it wrote, and its next write kills it with SIGPIPE.
+TEST(NumberFileFifo, WriterKeepsItsDataAndItsLife)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.PathOf("fifo");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    int wroteA[2];
+    int requestOver[2];
+    ASSERT_EQ(::pipe2(wroteA, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(requestOver, O_CLOEXEC), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Writes "a" once a reader has opened the FIFO, says so, and writes "b" once the request is over.
+        ::close(wroteA[0]);
+        ::close(requestOver[1]);
+        const int fifo = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        char over = 0;
+        const bool written = fifo >= 0 && ::write(fifo, "a", 1) == 1 && ::write(wroteA[1], "a", 1) == 1
+                             && ::read(requestOver[0], &over, 1) == 1 && ::write(fifo, "b", 1) == 1;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(wroteA[1]);
+    ::close(requestOver[0]);
+    // The request comes while the writer waits in its open, as it would for a reader that is late.
+    std::string waitingIn;
+    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitingIn != "wait_for_partner" && std::chrono::steady_clock::now() < waitUntil) {
+        std::ifstream channel("/proc/" + std::to_string(writer) + "/wchan");
+        std::getline(channel, waitingIn);
+        ::poll(nullptr, 0, 1);
+    }
+    if (waitingIn != "wait_for_partner") {
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        FAIL() << "the writer was not seen waiting in its open of the FIFO within 10 s; it waited in \"" << waitingIn
+               << "\"";
+    }
+    // A request that has opened the FIFO for reading has let the writer through: it closes only
+    // once the writer has written, as a writer that runs at once would have.
+    TSystemCalls calls = RealSystemCalls();
+    calls.closeFile = [&, realClose = calls.closeFile](int descriptor) {
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)
+            && (::fcntl(descriptor, F_GETFL) & O_PATH) == 0)
+            ReadyWithinTenSeconds(wroteA[0]);
+        return realClose(descriptor);
+    };
+    RequestOutcome outcome;
+    {
+        const ScopedSystemCalls closingLate(calls);
+        outcome = RunRequest(path, "1");
+    }
+    EXPECT_EQ(outcome.failure, "EInOutError 29 I/O error 29");
+    ASSERT_EQ(::write(requestOver[1], "x", 1), 1);
+    ::close(requestOver[1]);
+    // A writer that the request let through writes again before a reader comes, as one that keeps
+    // writing does: the later reader waits until it has ended.
+    pollfd wrote{wroteA[0], POLLIN, 0};
+    if (::poll(&wrote, 1, 0) > 0) {
+        char a = 0;
+        ASSERT_EQ(::read(wroteA[0], &a, 1), 1);
+        EXPECT_TRUE(ReadyWithinTenSeconds(wroteA[0])) << "the writer was let through and did not end within 10 s";
+    }
+
+    // A later reader gets all the writer wrote, up to its end.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string data;
+    bool writerClosed = false;
+    while (!writerClosed && ReadyWithinTenSeconds(reader)) {
+        char chunk[16];
+        const ssize_t now = ::read(reader, chunk, sizeof chunk);
+        if (now > 0)
+            data.append(chunk, static_cast<std::size_t>(now));
+        writerClosed = now == 0;
+    }
+    ::close(reader);
+    ::close(wroteA[0]);
+    if (!writerClosed)
+        ::kill(writer, SIGKILL);
+    int status = 0;
+    while (::waitpid(writer, &status, 0) < 0 && errno == EINTR) {}
+
+    EXPECT_TRUE(writerClosed) << "the writer had not closed the FIFO within 10 s; read so far: \"" << data << "\"";
+    EXPECT_EQ(data, "ab");
+    EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "the writer was killed by SIGPIPE";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer's status " << status;
 }
 
 int OpenWithOfdLock(const std::string& path, int openFlags, short lockType)

@@ -104,6 +104,7 @@ std::vector<RequestOutcome> RecordByRecordOutcomes(const FileShape& file, const 
 
 constexpr std::uint64_t FourGibibytes = std::uint64_t{1} << 32;
 constexpr std::uint64_t EightGibibytes = std::uint64_t{1} << 33;
+constexpr std::uint64_t SixteenGibibytes = std::uint64_t{1} << 34;
 
 std::vector<FileShape> Shapes()
 {
@@ -128,15 +129,19 @@ std::vector<FileShape> Shapes()
     // largest positions read to the last.
     const std::vector<Piece> beyondRecordLimit = {{EightGibibytes - 12, RecordBytes({44, -55, 66, -77, 88, -99})}};
     shapes.push_back({"sparse_8GiB_and_12_bytes", EightGibibytes + 12, beyondRecordLimit});
+    // Past 2^32 records, where a 32-bit unsigned count would wrap to 2: distinct first records, so
+    // that the third, the first a wrapped count would take for beyond the last, shows.
+    const std::vector<Piece> firstRecords = {{0, RecordBytes({101, -202, 303, -404})}};
+    shapes.push_back({"sparse_16GiB_and_8_bytes", SixteenGibibytes + 8, firstRecords});
     return shapes;
 }
 
-// The positions on either side of each edge: no record, the first, the count, the records on either
-// side of byte 4 Gi and the 32-bit limits.
+// The positions on either side of each edge: no record, the first few, the count, the records on
+// either side of byte 4 Gi and the 32-bit limits.
 std::vector<std::int32_t> PositionsAround(std::uint64_t count)
 {
     const std::int64_t edges[] = {
-        std::numeric_limits<std::int32_t>::min(), 0, 1, static_cast<std::int64_t>(count), std::int64_t{1} << 30,
+        std::numeric_limits<std::int32_t>::min(), 0, 1, 2, static_cast<std::int64_t>(count), std::int64_t{1} << 30,
         std::numeric_limits<std::int32_t>::max()};
     std::set<std::int32_t> positions;
     for (const std::int64_t edge : edges) {
@@ -168,7 +173,9 @@ TEST_P(ReadNumbersDifferential, ShowsWhatReadingEveryRecordFromTheFirstShows)
 
         const RequestOutcome outcome = RunRequest(*path, std::to_string(positions[k]));
 
-        EXPECT_EQ(outcome.events, expected[k].events);
+        // A wrong count stops the file here: with it the larger positions would be read one record
+        // at a time, for many minutes.
+        ASSERT_EQ(outcome.events, expected[k].events);
         EXPECT_EQ(outcome.failure, expected[k].failure);
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "a descriptor was left open";
         EXPECT_FALSE(FileIsLockedAgainstWriters(*path)) << "a lock was left on the file";

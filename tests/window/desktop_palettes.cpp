@@ -28,6 +28,21 @@ QPalette DarkPalette()
                      QColor(0xee, 0xee, 0xec), QColor(0x15, 0x53, 0x9e));
 }
 
+QPalette DarkPaletteWithBackdrop()
+{
+    QPalette palette = DarkPalette();
+    palette.setColor(QPalette::Inactive, QPalette::Button, QColor(0x53, 0x53, 0x53));
+    return palette;
+}
+
+QPalette MidGreyButtonsPalette()
+{
+    QPalette palette = PaletteOf(QColor(0xf6, 0xf5, 0xf4), QColor(0x5c, 0x5c, 0x5c), QColor(Qt::white),
+                                 QColor(Qt::black), QColor(0x35, 0x84, 0xe4));
+    palette.setColor(QPalette::ButtonText, QColor(Qt::white));
+    return palette;
+}
+
 QPalette InvertedHighContrastPalette()
 {
     QPalette palette =

@@ -110,47 +110,66 @@ void ThemesTest::contrast_is_measured_as_wcag_does()
 void ThemesTest::every_text_reads_on_what_it_is_drawn_on_data()
 {
     QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("active");
 
     // clang-format off
-    QTest::newRow("light") << light_;
-    QTest::newRow("dark") << DarkPalette();
-    QTest::newRow("inverted_high_contrast") << InvertedHighContrastPalette();
+    QTest::newRow("light") << light_ << true;
+    QTest::newRow("dark") << DarkPalette() << true;
+    QTest::newRow("inverted_high_contrast") << InvertedHighContrastPalette() << true;
+    QTest::newRow("mid_grey_buttons") << MidGreyButtonsPalette() << true;
+    QTest::newRow("dark_with_backdrop_another_window_active") << DarkPaletteWithBackdrop() << false;
     // clang-format on
 }
 
 void ThemesTest::every_text_reads_on_what_it_is_drawn_on()
 {
     QFETCH(QPalette, palette);
+    QFETCH(bool, active);
 
     ShowOn(palette);
     for (TEdit* field : {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4})
         field->SetText(QStringLiteral("4242"));
     // No caret, which is drawn in the text's colour, and no focus frame.
     form_->setFocus();
+    QWidget another;
+    if (!active) {
+        another.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&another));
+        another.activateWindow();
+        QTRY_VERIFY2(another.isActiveWindow() && !form_->isActiveWindow(),
+                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
+                                                  : "no window active");
+    }
     const QImage drawn = form_->grab().toImage();
 
-    // Each text with the part of its control its caption is drawn in, and the face around it.
+    // Each text with the part of its control its caption is drawn in, and the part that shows the
+    // face it is drawn on. A button's face is a gradient, top to bottom, of shades none of which
+    // outnumbers its caption's pixels: it is read beside the caption, on the caption's rows.
     struct TText {
         QWidget* control;
         QString caption;
         QRect captionArea;
+        QRect faceArea;
     };
     QList<TText> texts;
     for (QLabel* label : form_->findChildren<QLabel*>())
-        texts.append({label, label->text(), label->rect()});
+        texts.append({label, label->text(), label->rect(), label->rect().adjusted(3, 3, -3, -3)});
     for (QPushButton* button : form_->findChildren<QPushButton*>()) {
         const QRect inside = button->rect().adjusted(3, 3, -3, -3);
-        const QRect caption = button->fontMetrics().boundingRect(inside, Qt::AlignCenter, button->text());
-        texts.append({button, button->text(), caption & inside});
+        const QRect caption = button->fontMetrics().boundingRect(inside, Qt::AlignCenter, button->text()) & inside;
+        const QRect besideCaption(inside.left(), caption.top(), caption.left() - inside.left(), caption.height());
+        QVERIFY2(!besideCaption.isEmpty(), qPrintable(button->text() + QStringLiteral(": no face beside the caption")));
+        texts.append({button, button->text(), caption, besideCaption});
     }
     for (TEdit* field : form_->findChildren<TEdit*>())
-        texts.append({field, field->text(), field->contentsRect().adjusted(2, 2, -2, -2)});
+        texts.append(
+            {field, field->text(), field->contentsRect().adjusted(2, 2, -2, -2), field->rect().adjusted(3, 3, -3, -3)});
     QCOMPARE(texts.size(), 12);
 
     QStringList unreadable;
     for (const TText& text : texts) {
         const QPoint place = text.control->mapTo(form_.get(), QPoint(0, 0));
-        const QColor face = Face(drawn, text.control->rect().adjusted(3, 3, -3, -3).translated(place));
+        const QColor face = Face(drawn, text.faceArea.translated(place));
         const QColor ink = Ink(drawn, text.captionArea.translated(place), face);
         const double ratio = ContrastRatio(ink, face);
         const QFont font = text.control->font();
