@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/desktop/spare_descriptor.h"
+#include "window/spare_descriptor.h"
 #include "window/form.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "window/desktop/dialog_decoration.h"
 #include "window/desktop/modal_dialog.h"
-#include "window/desktop/spare_descriptor.h"
+#include "window/spare_descriptor.h"
 #include "window/desktop/window_frame.h"
 
 #include <QAbstractButton>

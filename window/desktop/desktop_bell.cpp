@@ -6,7 +6,7 @@
 
 // Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they and the
 // libraries they need would load at every start, on X11 too, where the bell needs neither.
-#include "window/desktop/resolved_function.h"
+#include "window/resolved_function.h"
 
 #include <QApplication>
 #include <QGuiApplication>

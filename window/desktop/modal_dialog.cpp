@@ -1,6 +1,6 @@
 #include "window/desktop/modal_dialog.h"
 
-#include "window/desktop/resolved_function.h"
+#include "window/resolved_function.h"
 
 #include <QDialog>
 #include <QEvent>
