@@ -3,8 +3,7 @@
 #include "number/exceptions.h"
 #include "number/message_beep.h"
 #include "window/accessibility/accessible_interfaces.h"
-#include "window/desktop/desktop_bell.h"
-#include "window/desktop/display_teardown.h"
+#include "window/desktop/desktop.h"
 #include "window/error_box.h"
 #include "window/resource_picture.h"
 

@@ -1,4 +1,4 @@
-#include "window/desktop/display_check.h"
+#include "window/desktop/desktop.h"
 
 #include "window/resolved_function.h"
 
