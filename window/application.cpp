@@ -86,6 +86,8 @@ void TApplication::ShowException(const QString& message)
 TBusyCursor::TBusyCursor()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The request keeps the loop from running, and on Wayland only the loop sends what Qt queued.
+    SendToDesktopNow();
 }
 
 TBusyCursor::~TBusyCursor()
