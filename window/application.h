@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/spare_descriptor.h"
 #include "window/form.h"
+#include "window/spare_descriptor.h"
 
 #include <QApplication>
 
