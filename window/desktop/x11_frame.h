@@ -9,9 +9,10 @@ class QWindow;
 class TFrameFollow;
 
 // The X11 side of the frame: the window manager's, which it tells through _NET_FRAME_EXTENTS on the
-// window, asked for with _NET_REQUEST_FRAME_EXTENTS before the window is mapped. Qt's
-// QWindow::frameMargins() reads the same property, but only of a mapped window, from a copy it
-// renews after the change that a watch here hears first, and without telling an unset one apart.
+// window, asked for with _NET_REQUEST_FRAME_EXTENTS before the window is mapped. Not through
+// QWindow::frameMargins(), which reads the same property: it neither asks before mapping nor waits
+// for the answer, it tells no unset property from a frame of nothing, and a change reaches the
+// watch here before Qt renews its copy.
 
 // Sends the window manager the frame request for window, made and not yet mapped; the request stays
 // with the window until it is answered. Nothing is sent where no window manager takes it.
