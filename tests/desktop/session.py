@@ -30,7 +30,7 @@ WINDOW_MANAGERS = {
     "mutter": (["mutter", "--x11", "--sm-disable"], {}),
     # It lists the frame request among what it supports, and never answers it.
     "fluxbox": (["fluxbox"], {}),
-    # From the settings below, in the session's home.
+    # From the settings below, in the session's home; no client transparency, nothing composited.
     "awesome": (["awesome", "--no-argb", "-c", "{home}/.config/awesome/rc.lua"], {}),
 }
 # The settings a window manager starts from, by their path in the session's home.
