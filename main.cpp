@@ -1,6 +1,6 @@
 #include "number/standard_input.h"
 #include "window/application.h"
-#include "window/desktop/display_check.h"
+#include "window/desktop/desktop.h"
 #include "window/form1.h"
 
 #include <cerrno>

@@ -240,9 +240,10 @@ class Benchmarks:
             f"{session.env['DISPLAY']} and a session bus, {under}; medians of {samples['repetitions']} "
             f"interleaved runs"
         )
-        for name, key, format in [
-            ("start to window mapped", "seconds_to_mapped", table.seconds),
-            ("resident memory of the idle window (VmRSS)", "idle_resident_kib", table.mebibytes),
+        for name, key, format, target in [
+            ("start to window mapped", "seconds_to_mapped", table.seconds, 1.2),
+            ("CPU time in the first 1.2 s (user + system)", "cpu_seconds", table.seconds, 1.1),
+            ("resident memory of the idle window (VmRSS)", "idle_resident_kib", table.mebibytes, 1.2),
         ]:
             measured, reference = statistics.median(numeri[key]), statistics.median(minimal[key])
             self.table.figure(
@@ -250,8 +251,8 @@ class Benchmarks:
                 format(measured),
                 format(reference),
                 table.ratio(measured / reference),
-                "<= 1.2x",
-                measured / reference <= 1.2,
+                f"<= {target}x",
+                measured / reference <= target,
             )
 
 

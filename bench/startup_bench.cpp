@@ -1,15 +1,18 @@
 // Starts numeri and a minimal Qt widgets window in turn on the X server that DISPLAY names (the
 // benchmark's runner gives it a desktop session of its own), and times each from its start to its
-// window being mapped, then takes the resident memory of the idle window. No tool times a start to a
-// window's mapping, hence this program. It prints every sample as JSON; the runner turns them into
-// its table.
+// window being mapped, then takes the resident memory of the idle window and the CPU time the process
+// took in its first 1.2 s (start-up, then idle). No tool times a start to a window's mapping, hence
+// this program. It prints every sample as JSON; the runner turns them into its table.
 
 #include "map_listener.h"
 #include "process_status.h"
 #include "start_program.h"
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,11 +35,27 @@ constexpr auto MapTimeout = std::chrono::seconds(30);
 constexpr auto IdleSamplingInterval = std::chrono::milliseconds(25);
 constexpr int IdleSamplesNeeded = 8;
 constexpr auto IdleTimeout = std::chrono::seconds(5);
+// Start-up and some idle time after it, the same span for both programs, long past either's start.
+constexpr auto CpuSpan = std::chrono::milliseconds(1200);
 
 struct StartUp {
     double secondsToMapped;
     double idleResidentKibibytes;
+    double cpuSeconds;
 };
+
+// Ends the process and gives the CPU time it took, user and system, in all its threads.
+double CpuSecondsAtEnd(pid_t process)
+{
+    kill(process, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    while (wait4(process, &status, 0, &usage) < 0)
+        if (errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "wait4");
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 long CpuTicksOf(pid_t process)
 {
@@ -85,11 +105,10 @@ StartUp MeasureStartUp(const std::string& program, MapListener& listener, const 
     const pid_t process = StartProgram({program}, environment);
     try {
         const auto mapped = listener.WaitForWindowOf(process, MapTimeout);
-        const StartUp startUp{std::chrono::duration<double>(mapped - start).count(),
-                              static_cast<double>(IdleResidentKibibytes(process))};
-        kill(process, SIGTERM);
-        WaitForExit(process);
-        return startUp;
+        const auto resident = static_cast<double>(IdleResidentKibibytes(process));
+        // Idle by now, so a start that took longer than the span is charged little for its idle time.
+        std::this_thread::sleep_until(start + CpuSpan);
+        return {std::chrono::duration<double>(mapped - start).count(), resident, CpuSecondsAtEnd(process)};
     } catch (...) {
         kill(process, SIGKILL);
         WaitForExit(process);
@@ -110,17 +129,19 @@ int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
     MeasureStartUp(numeri, listener, environment);
     MeasureStartUp(minimalWindow, listener, environment);
 
-    std::vector<double> numeriSeconds, minimalSeconds, numeriResident, minimalResident;
+    std::vector<double> numeriSeconds, minimalSeconds, numeriResident, minimalResident, numeriCpu, minimalCpu;
     for (int repetition = 0; repetition < Repetitions; ++repetition) {
         const auto measureNumeri = [&] {
             const auto startUp = MeasureStartUp(numeri, listener, environment);
             numeriSeconds.push_back(startUp.secondsToMapped);
             numeriResident.push_back(startUp.idleResidentKibibytes);
+            numeriCpu.push_back(startUp.cpuSeconds);
         };
         const auto measureMinimal = [&] {
             const auto startUp = MeasureStartUp(minimalWindow, listener, environment);
             minimalSeconds.push_back(startUp.secondsToMapped);
             minimalResident.push_back(startUp.idleResidentKibibytes);
+            minimalCpu.push_back(startUp.cpuSeconds);
         };
         if (repetition % 2 == 0) {
             measureNumeri();
@@ -132,10 +153,10 @@ int RunBenchmark(const std::string& numeri, const std::string& minimalWindow)
     }
 
     std::printf("{\"repetitions\": %d,\n", Repetitions);
-    std::printf(" \"numeri\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s},\n",
-                JsonList(numeriSeconds).c_str(), JsonList(numeriResident).c_str());
-    std::printf(" \"minimal\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s}}\n",
-                JsonList(minimalSeconds).c_str(), JsonList(minimalResident).c_str());
+    std::printf(" \"numeri\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s, \"cpu_seconds\": %s},\n",
+                JsonList(numeriSeconds).c_str(), JsonList(numeriResident).c_str(), JsonList(numeriCpu).c_str());
+    std::printf(" \"minimal\": {\"seconds_to_mapped\": %s, \"idle_resident_kib\": %s, \"cpu_seconds\": %s}}\n",
+                JsonList(minimalSeconds).c_str(), JsonList(minimalResident).c_str(), JsonList(minimalCpu).c_str());
     return 0;
 }
 

@@ -3,8 +3,7 @@
 #include "number/exceptions.h"
 #include "number/message_beep.h"
 #include "window/accessibility/accessible_interfaces.h"
-#include "window/desktop/desktop_bell.h"
-#include "window/desktop/display_teardown.h"
+#include "window/desktop/desktop.h"
 #include "window/error_box.h"
 #include "window/resource_picture.h"
 
@@ -87,6 +86,8 @@ void TApplication::ShowException(const QString& message)
 TBusyCursor::TBusyCursor()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The request keeps the loop from running, and on Wayland only the loop sends what Qt queued.
+    SendToDesktopNow();
 }
 
 TBusyCursor::~TBusyCursor()

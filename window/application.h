@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/desktop/spare_descriptor.h"
 #include "window/form.h"
+#include "window/spare_descriptor.h"
 
 #include <QApplication>
 
@@ -70,7 +70,7 @@ private:
 
 // The busy cursor over every window of the application while it lives, for a request that keeps
 // the loop from running. On X11 it reaches the screen at once all the same: Qt's X plugin sends a
-// cursor change as it is made. On Wayland Qt hands requests to the compositor from the loop.
+// cursor change as it is made; on Wayland the cursor is sent on at once too (SendToDesktopNow).
 class TBusyCursor {
 public:
     TBusyCursor();

@@ -1,9 +1,7 @@
 #include "window/error_box.h"
 
-#include "window/desktop/dialog_decoration.h"
-#include "window/desktop/modal_dialog.h"
-#include "window/desktop/spare_descriptor.h"
-#include "window/desktop/window_frame.h"
+#include "window/desktop/desktop.h"
+#include "window/spare_descriptor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +14,6 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -69,8 +66,7 @@ TErrorBox::TErrorBox(const QString& title, const QString& text, QWidget* owner)
     // A typed file name or position is shown as typed, never read as markup.
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
-    DecorateAsDialog(*this);
-    ShowAsModalDialog(*this);
+    PrepareDialog(*this);
 }
 
 void TErrorBox::showEvent(QShowEvent* event)
@@ -107,17 +103,9 @@ void TErrorBox::keyPressEvent(QKeyEvent* event)
 
 QRect TErrorBox::AvailableClientArea()
 {
-    // Asked of the window manager before the box is first mapped; where it does not answer, the
-    // frame it published around the window the box belongs to; where none tells, room is left for
-    // a title bar.
-    if (!frame_) {
-        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        frame_ = AskedFrame(*windowHandle());
-        if (!frame_ && owner && owner->windowHandle())
-            frame_ = PublishedFrame(*owner->windowHandle());
-        if (!frame_)
-            frame_ = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
-    }
+    // Asked once, before the box is first mapped.
+    if (!frame_)
+        frame_ = DialogFrame(*this);
     return screen()->availableGeometry() - *frame_;
 }
 

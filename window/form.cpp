@@ -1,6 +1,6 @@
 #include "window/form.h"
 
-#include "window/desktop/window_frame.h"
+#include "window/desktop/desktop.h"
 #include "window/resource_picture.h"
 
 #include <QFontDatabase>

@@ -30,6 +30,40 @@ WINDOW_MANAGERS = {
     "mutter": (["mutter", "--x11", "--sm-disable"], {}),
     # It lists the frame request among what it supports, and never answers it.
     "fluxbox": (["fluxbox"], {}),
+    # From the settings below, in the session's home; no client transparency, nothing composited.
+    "awesome": (["awesome", "--no-argb", "-c", "{home}/.config/awesome/rc.lua"], {}),
+}
+# The settings a window manager starts from, by their path in the session's home.
+WINDOW_MANAGER_SETTINGS = {
+    # Its default theme, one floating layout and title bars on normal windows and dialogs, as its
+    # own settings have them; no wallpaper, no bar, no key bindings and nothing started.
+    "awesome": {
+        ".config/awesome/rc.lua": """
+local awful = require("awful")
+local beautiful = require("beautiful")
+local gears = require("gears")
+local wibox = require("wibox")
+require("awful.autofocus")
+beautiful.init(gears.filesystem.get_themes_dir() .. "default/theme.lua")
+awful.layout.layouts = { awful.layout.suit.floating }
+awful.screen.connect_for_each_screen(function(s) awful.tag({ "1" }, s, awful.layout.suit.floating) end)
+awful.rules.rules = {
+    { rule = { }, properties = {
+        border_width = beautiful.border_width, border_color = beautiful.border_normal,
+        focus = awful.client.focus.filter, raise = true, screen = awful.screen.preferred,
+        placement = awful.placement.no_overlap + awful.placement.no_offscreen } },
+    { rule_any = { type = { "normal", "dialog" } }, properties = { titlebars_enabled = true } },
+}
+client.connect_signal("request::titlebars", function(c)
+    awful.titlebar(c):setup {
+        { awful.titlebar.widget.iconwidget(c), layout = wibox.layout.fixed.horizontal },
+        { { align = "center", widget = awful.titlebar.widget.titlewidget(c) }, layout = wibox.layout.flex.horizontal },
+        { awful.titlebar.widget.closebutton(c), layout = wibox.layout.fixed.horizontal() },
+        layout = wibox.layout.align.horizontal,
+    }
+end)
+""",
+    },
 }
 # The one a test program runs under unless it chooses, so that one suite runs with and without.
 WINDOW_MANAGER = os.environ.get("NUMERI_DESKTOP_WINDOW_MANAGER") or None
@@ -109,6 +143,11 @@ class DesktopSession:
     def _start_window_manager(self):
         """Starts the window manager and waits until it manages the screen, as it then says on the root."""
         command, environment = WINDOW_MANAGERS[self.window_manager]
+        for name, text in WINDOW_MANAGER_SETTINGS.get(self.window_manager, {}).items():
+            os.makedirs(os.path.dirname(self.path("home", name)), exist_ok=True)
+            with open(self.path("home", name), "w") as file:
+                file.write(text)
+        command = [part.replace("{home}", self.path("home")) for part in command]
         manager = self._start_logged(command, f"{self.window_manager}.log", env={**self.env, **environment})
         deadline = time.monotonic() + START_TIMEOUT
         while not self.window_manager_running():

@@ -36,6 +36,10 @@ MINIMISE = {"_NET_WM_ACTION_MINIMIZE"}
 MAXIMISE = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
 # The window managers whose policy offers minimise to every dialog, whatever it asks for.
 MINIMISING_EVERY_DIALOG = {"openbox", "kwin_x11"}
+# Those whose policy places a dialog where it overlaps no other window, not over its own.
+PLACING_DIALOGS_APART = {"awesome"}
+# Those that publish no _NET_WM_ALLOWED_ACTIONS at all.
+LISTING_NO_ACTIONS = {"awesome"}
 # _MOTIF_WM_HINTS: the flag that says its functions are given; among the functions, "all but
 # those that follow", minimise and maximise.
 MOTIF_FUNCTIONS_GIVEN, MOTIF_ALL_BUT, MOTIF_MINIMISE, MOTIF_MAXIMISE = 0x1, 0x1, 0x8, 0x10
@@ -173,9 +177,13 @@ class FrameTest(NumeriTestCase):
                 self.assertEqual(extents(box.accessible)[:2], (x + left, y + top), "the box's place as Qt knows it")
                 # Over the window: its middle within the window's frame.
                 main_x, main_y, main_width, main_height = self.visible_frame(self.program.x_window)
-                self.assertTrue(
-                    main_x <= x + width // 2 < main_x + main_width and main_y <= y + height // 2 < main_y + main_height,
-                    f"the box at {x, y, width, height} beside the window at {main_x, main_y, main_width, main_height}",
+                over = (
+                    main_x <= x + width // 2 < main_x + main_width and main_y <= y + height // 2 < main_y + main_height
+                )
+                self.assertEqual(
+                    over,
+                    self.session.window_manager not in PLACING_DIALOGS_APART,
+                    f"the box at {x, y, width, height}, the window at {main_x, main_y, main_width, main_height}",
                 )
                 # The window manager draws a caption above the box, as on its other dialogs.
                 self.assertGreater(top, bottom, f"no caption in the box's frame {left, right, top, bottom}")
@@ -200,10 +208,11 @@ class FrameTest(NumeriTestCase):
                     flags & MOTIF_FUNCTIONS_GIVEN and not functions & (MOTIF_ALL_BUT | MOTIF_MINIMISE | MOTIF_MAXIMISE),
                     f"Motif hints {flags:#x}, functions {functions:#x}",
                 )
-                offered = set(window_property(window, "_NET_WM_ALLOWED_ACTIONS"))
-                self.assertEqual(offered & MAXIMISE, set())
-                minimising = self.session.window_manager in MINIMISING_EVERY_DIALOG
-                self.assertEqual(offered & MINIMISE, MINIMISE if minimising else set())
+                if self.session.window_manager not in LISTING_NO_ACTIONS:
+                    offered = set(window_property(window, "_NET_WM_ALLOWED_ACTIONS"))
+                    self.assertEqual(offered & MAXIMISE, set())
+                    minimising = self.session.window_manager in MINIMISING_EVERY_DIALOG
+                    self.assertEqual(offered & MINIMISE, MINIMISE if minimising else set())
 
                 if keys:
                     self.program.wait_for_keyboard(window, "the box to have the keyboard")

@@ -1,6 +1,6 @@
 // Whether the program finds a display to open its window on, asked before the application exists,
 // as the entry point asks it: the environment a session sets, and a compositor's socket or none.
-#include "window/desktop/display_check.h"
+#include "window/desktop/desktop.h"
 
 #include <QFile>
 #include <QMap>

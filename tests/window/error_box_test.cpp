@@ -2,8 +2,8 @@
 // caption's icon and buttons, and never wider than its screen.
 #include "modal_box_watch.h"
 #include "test_main.h"
-#include "window/desktop/spare_descriptor.h"
 #include "window/error_box.h"
+#include "window/spare_descriptor.h"
 
 #include <QFontMetrics>
 #include <QScreen>

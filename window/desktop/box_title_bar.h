@@ -4,8 +4,8 @@
 
 class QDialog;
 
-// The title bar the error box draws where the desktop's frame would not do (dialog_decoration.h): the box's title and a
-// close button that does what the desktop's close button does. Pressed anywhere else, it moves the box.
+// The title bar the error box draws where the desktop's frame would not do (PrepareDialog in desktop.h): the box's
+// title and a close button that does what the desktop's close button does. Pressed anywhere else, it moves the box.
 class TBoxTitleBar : public QWidget {
     Q_OBJECT
 

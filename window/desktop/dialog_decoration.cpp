@@ -1,7 +1,8 @@
-#include "window/desktop/dialog_decoration.h"
+#include "window/desktop/desktop.h"
 
 #include "window/desktop/box_title_bar.h"
-#include "window/desktop/window_frame.h"
+#include "window/desktop/desktop_platform.h"
+#include "window/desktop/wayland_modal_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,14 +17,17 @@ constexpr int CaptionSquares = 1 + 3;
 
 } // namespace
 
-void DecorateAsDialog(QDialog& dialog)
+void PrepareDialog(QDialog& dialog)
 {
-    // The dialog is framed as its owner is.
+    if (DesktopPlatform() != TDesktopPlatform::Wayland)
+        return;
+    // A compositor that decorates windows itself (xdg-decoration) frames the dialog as its owner.
     const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    if (owner && owner->windowHandle() && QtDrawnFrame(*owner->windowHandle())) {
+    if (owner && owner->windowHandle() && !owner->windowHandle()->frameMargins().isNull()) {
         dialog.setWindowFlag(Qt::FramelessWindowHint);
         new TBoxTitleBar(dialog);
     }
+    ShowAsModalDialog(dialog);
 }
 
 int CaptionWidth(const QDialog& dialog, const QMargins& frame)

@@ -1,6 +1,6 @@
-#include "window/desktop/display_check.h"
+#include "window/desktop/desktop.h"
 
-#include "window/desktop/resolved_function.h"
+#include "window/resolved_function.h"
 
 #include <QByteArrayList>
 #include <QLibrary>

@@ -1,139 +1,17 @@
 #include "window/desktop/window_frame.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include "window/desktop/desktop.h"
+#include "window/desktop/desktop_platform.h"
+#include "window/desktop/x11_frame.h"
+
+#include <QDialog>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <poll.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <vector>
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// A window manager that answers frame requests mostly answers within this; one that answers later,
-// or lists the request but leaves it unanswered, costs the start no more than this, which no one
-// sees, and its frame is taken once it publishes it.
-constexpr auto FrameAnswerTime = 2ms;
-
-template <class Reply>
-std::unique_ptr<Reply, decltype(&std::free)> Owned(Reply* reply)
-{
-    return {reply, &std::free};
-}
-
-xcb_atom_t InternedAtom(xcb_connection_t* connection, const char* name)
-{
-    const auto reply =
-        Owned(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// The 32-bit values of a property of the given type, none where it is missing or of another type.
-std::vector<std::uint32_t> PropertyValues(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                                          xcb_atom_t type)
-{
-    const auto reply = Owned(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
-    if (!reply || reply->type != type || reply->format != 32)
-        return {};
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
-}
-
-// The frame that _NET_FRAME_EXTENTS of window holds, in the window's own pixels; none where it is unset.
-std::optional<QMargins> PublishedFrame(xcb_connection_t* connection, const QWindow& window, xcb_atom_t extents)
-{
-    const std::vector<std::uint32_t> frame =
-        PropertyValues(connection, xcb_window_t(window.winId()), extents, XCB_ATOM_CARDINAL);
-    if (frame.size() != 4)
-        return std::nullopt;
-    // Left, right, top, bottom, in the screen's pixels, which Qt's scaling makes larger than the window's.
-    const QMarginsF onScreen(frame[0], frame[2], frame[1], frame[3]);
-    return (onScreen / window.devicePixelRatio()).toMargins();
-}
-
-// A connection of our own, which waits for its own events while Qt's goes on reading Qt's.
-class XConnection {
-public:
-    XConnection() : connection_(xcb_connect(nullptr, &screen_)) {}
-    XConnection(const XConnection&) = delete;
-    XConnection& operator=(const XConnection&) = delete;
-    ~XConnection() { xcb_disconnect(connection_); }
-
-    explicit operator bool() const { return xcb_connection_has_error(connection_) == 0; }
-    operator xcb_connection_t*() const { return connection_; }
-
-    xcb_window_t Root() const
-    {
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-        for (int skipped = 0; skipped < screen_ && screens.rem > 0; ++skipped)
-            xcb_screen_next(&screens);
-        return screens.data->root;
-    }
-
-    xcb_atom_t Atom(const char* name) const { return InternedAtom(connection_, name); }
-
-    std::vector<std::uint32_t> Values(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
-    {
-        return PropertyValues(connection_, window, property, type);
-    }
-
-    // The window through which the running window manager names itself; none where none runs.
-    xcb_window_t WindowManagerCheck() const
-    {
-        const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
-        const std::vector<std::uint32_t> onRoot = Values(Root(), check, XCB_ATOM_WINDOW);
-        if (onRoot.size() != 1)
-            return XCB_NONE;
-        // A window manager that has ended leaves the root's property behind, naming a window gone.
-        return Values(onRoot.front(), check, XCB_ATOM_WINDOW) == onRoot ? onRoot.front() : XCB_NONE;
-    }
-
-private:
-    int screen_ = 0;
-    xcb_connection_t* connection_;
-};
-
-// Waits for the property to be set on window; false where it was not by the deadline.
-bool WaitForProperty(const XConnection& connection, xcb_window_t window, xcb_atom_t property,
-                     std::chrono::steady_clock::time_point deadline)
-{
-    for (;;) {
-        while (const auto event = Owned(xcb_poll_for_event(connection))) {
-            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-                continue;
-            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            if (change->window == window && change->atom == property && change->state == XCB_PROPERTY_NEW_VALUE)
-                return true;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (xcb_connection_has_error(connection) || left <= 0ms)
-            return false;
-        pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-        poll(&readable, 1, int(left.count()));
-    }
-}
-
-// Qt's own connection to the X server, where Qt opens its windows on one.
-xcb_connection_t* QtConnection()
-{
-    // The offscreen platform answers as an X11 application too, without a connection.
-    if (QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The room the window's controls take, from its corner to theirs.
 QSize ControlsExtent(const QWidget& window)
@@ -142,110 +20,6 @@ QSize ControlsExtent(const QWidget& window)
     return {controls.right() + 1, controls.bottom() + 1};
 }
 
-// Follows the frame the window manager publishes on the mapped window, through Qt's own
-// connection, which hears every change of the window's properties, and fits the window to the
-// first it publishes: a window manager that frames a window without answering the request first.
-class PublishedFrameWatch : public QObject, public QAbstractNativeEventFilter {
-public:
-    PublishedFrameWatch(QWidget& window, const QRect& outer, xcb_connection_t* connection)
-        : QObject(&window),
-          window_(window),
-          outer_(outer),
-          connection_(connection),
-          extents_(InternedAtom(connection, "_NET_FRAME_EXTENTS"))
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (change->window != xcb_window_t(window_.winId()) || change->atom != extents_
-            || change->state != XCB_PROPERTY_NEW_VALUE)
-            return false;
-        if (const std::optional<QMargins> frame = PublishedFrame(connection_, *window_.windowHandle(), extents_)) {
-            window_.setGeometry(ClientGeometry(outer_, *frame, ControlsExtent(window_)));
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    const QRect outer_;
-    xcb_connection_t* const connection_;
-    const xcb_atom_t extents_;
-};
-
-// A frame request sent to the X window manager and not yet answered: the connection the answer comes
-// on, and when it is no longer waited for.
-class FrameRequest : public QObject {
-    Q_OBJECT
-
-public:
-    // Sends the request for window; none where no window manager takes it.
-    static std::unique_ptr<FrameRequest> Sent(QWindow& window)
-    {
-        xcb_connection_t* const qt = QtConnection();
-        if (!qt)
-            return nullptr;
-        const auto id = xcb_window_t(window.winId());
-        // Qt makes the window and its hints on its own connection: they must have reached the server
-        // before the window manager, or this connection, looks at the window.
-        std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
-
-        auto connection = std::make_unique<XConnection>();
-        if (!*connection || connection->WindowManagerCheck() == XCB_NONE)
-            return nullptr;
-        const xcb_atom_t request = connection->Atom("_NET_REQUEST_FRAME_EXTENTS");
-        const std::vector<std::uint32_t> supported =
-            connection->Values(connection->Root(), connection->Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
-        if (std::find(supported.begin(), supported.end(), request) == supported.end())
-            return nullptr;
-
-        // Listening before asking, so the answer cannot come first.
-        const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(*connection, id, XCB_CW_EVENT_MASK, &propertyChanges);
-        xcb_client_message_event_t ask{};
-        ask.response_type = XCB_CLIENT_MESSAGE;
-        ask.format = 32;
-        ask.window = id;
-        ask.type = request;
-        xcb_send_event(*connection, 0, connection->Root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ask));
-        xcb_flush(*connection);
-        return std::unique_ptr<FrameRequest>(new FrameRequest(window, std::move(connection)));
-    }
-
-    // The answer, waited for until the request's time is up.
-    std::optional<QMargins> Answer() const
-    {
-        const xcb_atom_t extents = connection_->Atom("_NET_FRAME_EXTENTS");
-        if (!WaitForProperty(*connection_, xcb_window_t(window_.winId()), extents, deadline_))
-            return std::nullopt;
-        return PublishedFrame(*connection_, window_, extents);
-    }
-
-private:
-    FrameRequest(QWindow& window, std::unique_ptr<XConnection> connection)
-        : window_(window),
-          connection_(std::move(connection)),
-          deadline_(std::chrono::steady_clock::now() + FrameAnswerTime)
-    {
-    }
-
-    QWindow& window_;
-    std::unique_ptr<XConnection> connection_;
-    std::chrono::steady_clock::time_point deadline_;
-};
-
 } // namespace
 
 QRect ClientGeometry(const QRect& outer, const QMargins& frame, QSize controls)
@@ -253,58 +27,74 @@ QRect ClientGeometry(const QRect& outer, const QMargins& frame, QSize controls)
     return {outer.topLeft() + QPoint(frame.left(), frame.top()), outer.size().shrunkBy(frame).expandedTo(controls)};
 }
 
-std::optional<QMargins> AskedFrame(QWindow& window)
+std::optional<QMargins> FrameInWindowPixels(const std::vector<std::uint32_t>& extents, qreal devicePixelRatio)
 {
-    const std::unique_ptr<FrameRequest> request = FrameRequest::Sent(window);
-    return request ? request->Answer() : std::nullopt;
+    if (extents.size() != 4)
+        return std::nullopt;
+    const QMarginsF onScreen(extents[0], extents[2], extents[1], extents[3]);
+    return (onScreen / devicePixelRatio).toMargins();
 }
 
-std::optional<QMargins> PublishedFrame(const QWindow& window)
+TFrameFollow::TFrameFollow(const QRect& outer, QSize controls, const QRect& client, std::optional<QMargins> answer)
+    : outer_(outer),
+      controls_(controls),
+      given_{client},
+      followed_(answer)
 {
-    xcb_connection_t* const qt = QtConnection();
-    if (!qt)
+}
+
+std::optional<QRect> TFrameFollow::Published(const QMargins& frame, const QRect& client)
+{
+    if (done_)
         return std::nullopt;
-    return PublishedFrame(qt, window, InternedAtom(qt, "_NET_FRAME_EXTENTS"));
+    // The first frame after an unanswered request is taken wherever the window manager put the
+    // window in framing it; after that, a window elsewhere than it was put was moved by the user.
+    const bool moved = followed_ && std::find(given_.begin(), given_.end(), client) == given_.end();
+    if (moved || frame == followed_) {
+        done_ = true;
+        return std::nullopt;
+    }
+    followed_ = frame;
+    given_.push_back(ClientGeometry(outer_, frame, controls_));
+    return given_.back();
 }
 
 void AskForFrame(QWidget& window, const QRect& outer)
 {
     window.move(outer.topLeft());
     window.resize(ClientGeometry(outer, ClassicFrame, ControlsExtent(window)).size());
-    // Only an X window manager answers, and only about a window already made.
-    if (!QtConnection())
-        return;
-    window.winId();
-    if (std::unique_ptr<FrameRequest> request = FrameRequest::Sent(*window.windowHandle()))
-        request.release()->setParent(&window);
+    if (DesktopPlatform() == TDesktopPlatform::X11)
+        SendFrameRequest(window);
 }
 
 void ShowInFrame(QWidget& window, const QRect& outer)
 {
     window.winId();
-    QWindow& handle = *window.windowHandle();
     const QSize controls = ControlsExtent(window);
-    const std::unique_ptr<FrameRequest> request(window.findChild<FrameRequest*>(QString(), Qt::FindDirectChildrenOnly));
-    if (const std::optional<QMargins> asked = request ? request->Answer() : std::nullopt) {
-        window.resize(ClientGeometry(outer, *asked, controls).size());
+    const std::optional<QMargins> answer =
+        DesktopPlatform() == TDesktopPlatform::X11 ? FrameAnswer(window) : std::nullopt;
+    if (answer) {
+        window.resize(ClientGeometry(outer, *answer, controls).size());
         // Resized once made, the window is placed by its own corner rather than its frame's.
-        window.move(outer.topLeft() + QPoint(asked->left(), asked->top()));
-    } else if (xcb_connection_t* const qt = QtConnection()) {
-        new PublishedFrameWatch(window, outer, qt);
+        window.move(outer.topLeft() + QPoint(answer->left(), answer->top()));
     }
+    if (DesktopPlatform() == TDesktopPlatform::X11)
+        FollowPublishedFrame(window, TFrameFollow(outer, controls, window.geometry(), answer));
     window.show();
-    // Where Qt draws the frame itself it knows it once the window is shown, before the window's
-    // first picture is drawn.
-    if (const std::optional<QMargins> drawn = QtDrawnFrame(handle))
-        window.resize(ClientGeometry(outer, *drawn, controls).size());
+    // Qt draws the frame itself on Wayland, unless the compositor does (xdg-decoration), and knows
+    // it once the window is shown, before the window's first picture is drawn.
+    if (DesktopPlatform() == TDesktopPlatform::Wayland && !window.windowHandle()->frameMargins().isNull())
+        window.resize(ClientGeometry(outer, window.windowHandle()->frameMargins(), controls).size());
 }
 
-std::optional<QMargins> QtDrawnFrame(const QWindow& window)
+QMargins DialogFrame(QDialog& dialog)
 {
-    // The offscreen platform makes up a frame of its own.
-    if (!QGuiApplication::platformName().startsWith(u"wayland") || window.frameMargins().isNull())
-        return std::nullopt;
-    return window.frameMargins();
+    std::optional<QMargins> frame;
+    if (DesktopPlatform() == TDesktopPlatform::X11) {
+        const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+        frame = AskedFrame(*dialog.windowHandle());
+        if (!frame && owner && owner->windowHandle())
+            frame = PublishedFrame(*owner->windowHandle());
+    }
+    return frame.value_or(QMargins(0, dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog), 0, 0));
 }
-
-#include "window_frame.moc"

@@ -3,14 +3,14 @@
 #include <QMargins>
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
-class QWidget;
-class QWindow;
-
-// The frame the desktop draws around a window: on X11 the window manager's, which a client meets
-// through the properties it keeps on the root window and on the windows it manages; on Wayland,
-// where the compositor draws none, Qt's own. Where nothing draws one there is nothing to tell.
+// The frame the desktop draws around a window (AskForFrame, ShowInFrame in desktop.h), in
+// arithmetic of its own: on X11 the window manager's, which a client meets through the properties
+// it keeps on the root window and on the windows it manages; on Wayland, where the compositor
+// draws none, Qt's own. Where nothing draws one there is nothing to tell.
 
 // The frame taken until the desktop tells its own, and where nothing draws one: the classic
 // sizable frame, 4 pixels on each side and a 19-pixel caption, which leaves a stored layout the
@@ -22,24 +22,33 @@ constexpr QMargins ClassicFrame(4, 4 + 19, 4, 4);
 // bottom-right corner, and the window grows.
 QRect ClientGeometry(const QRect& outer, const QMargins& frame, QSize controls);
 
-// The frame the X window manager will draw around window, in the window's own pixels, asked for
-// before the window is mapped; none where no window manager answers within a wait no one sees.
-std::optional<QMargins> AskedFrame(QWindow& window);
+// The frame of a window's _NET_FRAME_EXTENTS (left, right, top, bottom in the screen's pixels) in
+// the window's own pixels, which Qt's scaling by devicePixelRatio makes fewer; none unless it holds
+// four values.
+std::optional<QMargins> FrameInWindowPixels(const std::vector<std::uint32_t>& extents, qreal devicePixelRatio);
 
-// The frame the X window manager published for the mapped window; none where it has published none.
-std::optional<QMargins> PublishedFrame(const QWindow& window);
+// Which of the frames the window manager publishes for the mapped window the window follows, as a
+// window manager may publish one frame when it maps the window and another a moment later. Each
+// that differs from the last is followed, until the window has its place: until the user first
+// moves or resizes it, or the window manager publishes the frame it followed last again.
+class TFrameFollow {
+public:
+    // For the window shown at client for the stored outer frame with room to controls, sized for
+    // the window manager's answer where one came in time.
+    TFrameFollow(const QRect& outer, QSize controls, const QRect& client, std::optional<QMargins> answer);
 
-// Sizes the window, not yet shown, to the client area that the classic frame at outer leaves, its
-// corner at outer's: the window as it is stored, and as it stays where nothing frames it. The X
-// window manager is asked for its frame at once, so that its answer can come while the rest of the
-// window is made.
-void AskForFrame(QWidget& window, const QRect& outer);
+    // The client area to give the window, now at client, for the frame just published; none where
+    // the window keeps what it has.
+    std::optional<QRect> Published(const QMargins& frame, const QRect& client);
 
-// Shows the window for the first time with its outer frame, whoever draws it, at outer, as far as
-// its controls leave room. The answer of the X window manager is taken before the window is mapped,
-// so that the first picture has its size; one that does not answer in time is followed once it
-// publishes the frame of the mapped window, and the window is placed and sized again that once.
-void ShowInFrame(QWidget& window, const QRect& outer);
+    // Whether no frame published from now on is followed.
+    bool Done() const { return done_; }
 
-// The frame Qt draws itself around the shown window, on Wayland, where the compositor draws none.
-std::optional<QMargins> QtDrawnFrame(const QWindow& window);
+private:
+    QRect outer_;
+    QSize controls_;
+    // Every client area the window was given: the window manager may report any of them late.
+    std::vector<QRect> given_;
+    std::optional<QMargins> followed_;
+    bool done_ = false;
+};

@@ -1,4 +1,4 @@
-#include "window/desktop/spare_descriptor.h"
+#include "window/spare_descriptor.h"
 
 #include <fcntl.h>
 #include <unistd.h>

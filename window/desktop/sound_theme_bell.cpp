@@ -1,4 +1,4 @@
-#include "window/desktop/desktop_bell.h"
+#include "window/desktop/sound_theme_bell.h"
 
 // Before Qt's headers, whose signals macro would rename a member of GIO's.
 #include <canberra.h>
@@ -6,9 +6,8 @@
 
 // Canberra and GIO are loaded at the first ring on Wayland rather than linked: linked, they and the
 // libraries they need would load at every start, on X11 too, where the bell needs neither.
-#include "window/desktop/resolved_function.h"
+#include "window/resolved_function.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLibrary>
 
@@ -59,13 +58,13 @@ struct EventSoundSetting {
 
 // One connection to the sound server, kept from the first ring on: each ring is then one new
 // playback stream and nothing more.
-class SoundThemeBell {
+class TSoundThemeBell {
 public:
-    SoundThemeBell() = default;
-    SoundThemeBell(const SoundThemeBell&) = delete;
-    SoundThemeBell& operator=(const SoundThemeBell&) = delete;
+    TSoundThemeBell() = default;
+    TSoundThemeBell(const TSoundThemeBell&) = delete;
+    TSoundThemeBell& operator=(const TSoundThemeBell&) = delete;
 
-    ~SoundThemeBell()
+    ~TSoundThemeBell()
     {
         if (context_)
             destroy_(context_);
@@ -136,10 +135,8 @@ private:
 
 } // namespace
 
-std::function<void()> DesktopBell()
+std::function<void()> SoundThemeBell()
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return [] { QApplication::beep(); };
-    auto bell = std::make_shared<SoundThemeBell>();
+    auto bell = std::make_shared<TSoundThemeBell>();
     return [bell] { bell->Ring(); };
 }
