@@ -1,0 +1,28 @@
+#include "window/desktop/window_descriptors.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+bool WindowDescriptorsFree()
+{
+    std::vector<int> opened;
+    while (opened.size() < WindowDescriptors) {
+        const int descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            break;
+        opened.push_back(descriptor);
+    }
+    const bool free = opened.size() == WindowDescriptors;
+    for (const int descriptor : opened)
+        close(descriptor);
+    return free;
+}
+
+void PaintWithoutSharedMemory()
+{
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
