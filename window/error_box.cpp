@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -39,11 +40,14 @@ QIcon SharedButtonIcon(QMessageBox::StandardButton button, const QIcon& made)
     return *icon;
 }
 
-// The first `characters` UTF-16 units of text, never half of a pair, marked as cut.
+// The first `characters` UTF-16 units of text, less the part of a character they end in (half of a
+// pair of surrogates, a letter without its accent, some of an emoji sequence), marked as cut.
 QString CutWithEllipsis(const QString& text, qsizetype characters)
 {
-    if (characters > 0 && text[characters - 1].isHighSurrogate())
-        --characters;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.setPosition(characters);
+    if (!boundaries.isAtBoundary())
+        characters = boundaries.toPreviousBoundary();
     return text.first(characters) + u'…';
 }
 
@@ -163,7 +167,11 @@ void TErrorBox::FitToScreen()
         setText(text);
         NarrowToAvailableArea();
     };
-    const auto fits = [&] { return minimumWidth() <= available.width() && minimumHeight() <= available.height(); };
+    // Measured by what the layout needs, not by the box: narrowed to the screen, the box is as wide
+    // as that all the same, with a word wider than it cut by its edge.
+    const auto fits = [&] {
+        return layout()->totalMinimumSize().width() <= available.width() && minimumHeight() <= available.height();
+    };
     const auto shownText = [&](qsizetype characters) {
         return characters < whole_.size() ? CutWithEllipsis(whole_, characters) : whole_;
     };
