@@ -87,6 +87,7 @@ void TErrorBox::showEvent(QShowEvent* event)
         adjustPosition(parentWidget());
         setAttribute(Qt::WA_Moved, false);
     }
+    KeepFrameOnScreen();
 }
 
 bool TErrorBox::event(QEvent* event)
@@ -139,6 +140,19 @@ bool TErrorBox::FitWidthToScreenAndTitle()
     return NarrowToAvailableArea()
            || (minimumWidth() < CaptionWidth(*this, *frame_)
                && SizeToWidth(std::min(CaptionWidth(*this, *frame_), AvailableClientArea().width())));
+}
+
+void TErrorBox::KeepFrameOnScreen()
+{
+    // Qt keeps a box it places over a window on the screen, but not the frame around it: a box
+    // nearly as wide as the screen had its frame's left edge past the screen's (e2e_error_box_fluxbox).
+    const QRect area = AvailableClientArea();
+    const QPoint place(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width())),
+                       std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+    if (place != pos()) {
+        move(place);
+        setAttribute(Qt::WA_Moved, false);
+    }
 }
 
 bool TErrorBox::SizeToWidth(int boxWidth)

@@ -40,6 +40,8 @@ private:
     // sizing: its geometry can for a while hold an earlier size that the window manager reports
     // (e2e_frame_openbox), and a box widened from that one is left narrower than its text.
     bool SizeToWidth(int boxWidth);
+    // Moves the box where its frame would stand past the area it can take.
+    void KeepFrameOnScreen();
 
     QString whole_;
     QString shown_;
