@@ -1,7 +1,11 @@
 #pragma once
 
-// A file descriptor held back while the program runs, and let go for a moment that needs one when
-// every other may be taken.
+#include <array>
+
+// File descriptors held back while the program runs, and let go for a moment that needs them when
+// every other may be taken. Two: on Wayland each buffer a new window is drawn into takes its
+// shared memory and the copy the Wayland library sends of it, and without either the connection
+// fails and the program ends (test_descriptor_limit_wayland.py).
 class TSpareDescriptor {
 public:
     TSpareDescriptor();
@@ -9,8 +13,8 @@ public:
     TSpareDescriptor(const TSpareDescriptor&) = delete;
     TSpareDescriptor& operator=(const TSpareDescriptor&) = delete;
 
-    // The spare is free while a ScopedRelease lives, and held again after it, when a descriptor is
-    // free.
+    // The spares are free while a ScopedRelease lives, and held again after it, as far as
+    // descriptors are free.
     class ScopedRelease {
     public:
         explicit ScopedRelease(TSpareDescriptor& spare);
@@ -26,5 +30,5 @@ private:
     void Take();
     void Free();
 
-    int descriptor_ = -1;
+    std::array<int, 2> descriptors_{-1, -1};
 };
