@@ -12,7 +12,7 @@
 int main(int /*argc*/, char* argv[])
 {
     ReserveStandardInput();
-    if (!WindowDescriptorsFree()) {
+    if (!DescriptorsFree(WindowDescriptors)) {
         rlimit limit{};
         getrlimit(RLIMIT_NOFILE, &limit);
         std::fprintf(stderr, "%s: too few file descriptors free to open the window (it needs %d; ulimit -n is %llu)\n",

@@ -3,6 +3,7 @@
 #include "window/desktop/dialog_decoration.h"
 #include "window/desktop/modal_dialog.h"
 #include "window/desktop/spare_descriptor.h"
+#include "window/desktop/window_descriptors.h"
 #include "window/desktop/window_frame.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -59,6 +62,14 @@ void TErrorBox::Show(const QString& title, const QString& message, QWidget* owne
     TErrorBox box(title, message + u'.', owner);
     // Only once the box is made: what it opens then (the icon theme's cache) it keeps open.
     const TSpareDescriptor::ScopedRelease descriptor(spare);
+    // On Wayland a box with no descriptor free to draw it in would end the program without a word
+    // (test_descriptor_limit_wayland.py): the program ends with one. On X the box needs none.
+    if (QGuiApplication::platformName().startsWith(u"wayland") && !DescriptorsFree(WaylandBufferDescriptors)) {
+        std::fprintf(stderr, "%s: no file descriptor free to show the error box: %s\n", program_invocation_short_name,
+                     qPrintable(box.text().replace(u'\n', u' ')));
+        QCoreApplication::exit(1);
+        return;
+    }
     box.exec();
     // Not every desktop hands the activation back when a box closes (test_reading.py, test_frame.py).
     if (wasActive)

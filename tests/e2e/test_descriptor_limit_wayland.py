@@ -1,5 +1,6 @@
 """Few file descriptors on Wayland: with every descriptor taken, the error box still comes up and is
-drawn, again and again, and the window reads once descriptors are free. A module of its own: the
+drawn, again and again, and the window reads once descriptors are free; with none free at all to
+draw a box in, the program says so in one line and exits with 1. A module of its own: the
 accessibility library keeps to the first bus it finds, and the X suite's session has another."""
 
 import os
@@ -57,14 +58,17 @@ class DescriptorLimitWaylandTest(NumeriTestCase):
         window = self.session.windows().get(title)
         return window if window and window.frame[2] > 0 else None
 
-    def test_with_every_descriptor_taken_a_box_comes_up_drawn_and_the_window_reads_once_they_are_free(self):
+    def start_reading_ten(self):
         folder = tempfile.mkdtemp(dir=self.session.directory)
         write_number_file(os.path.join(folder, "ten.bin"), NUMBERS)
         self.program = WaylandProgram(self.session, cwd=folder)
         self.addCleanup(self.program.end)
         self.program.type_into("Edit1", "ten.bin")
         self.program.type_into("Edit4", "1")
-        pid = self.program.process.pid
+        return self.program.process.pid
+
+    def test_with_every_descriptor_taken_a_box_comes_up_drawn_and_the_window_reads_once_they_are_free(self):
+        pid = self.start_reading_ten()
         soft, hard = resource.prlimit(pid, resource.RLIMIT_NOFILE)
         resource.prlimit(pid, resource.RLIMIT_NOFILE, (lowest_free_descriptor(pid), hard))
         try:
@@ -84,6 +88,16 @@ class DescriptorLimitWaylandTest(NumeriTestCase):
         self.program.press("Button1")
         wait_until(lambda: self.program.text("Edit3") == "7", "the number read")
         self.assertEqual(self.program.text("Edit2"), "10")
+
+    def test_with_no_descriptor_free_to_draw_a_box_the_program_says_why_in_one_line_and_exits_with_1(self):
+        pid = self.start_reading_ten()
+        _, hard = resource.prlimit(pid, resource.RLIMIT_NOFILE)
+        # Below every descriptor the program holds besides the standard three, the spares among them.
+        resource.prlimit(pid, resource.RLIMIT_NOFILE, (3, hard))
+        self.program.press("Button1")
+        self.assertEqual(self.program.wait_for_exit(), 1, self.program.log())
+        said = [line for line in self.program.log().splitlines() if "error box" in line]
+        self.assertEqual(said, ["numeri: no file descriptor free to show the error box: Too many open files."])
 
 
 if __name__ == "__main__":

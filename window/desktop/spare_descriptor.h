@@ -1,11 +1,12 @@
 #pragma once
 
+#include "window/desktop/window_descriptors.h"
+
 #include <array>
 
 // File descriptors held back while the program runs, and let go for a moment that needs them when
-// every other may be taken. Two: on Wayland each buffer a new window is drawn into takes its
-// shared memory and the copy the Wayland library sends of it, and without either the connection
-// fails and the program ends (test_descriptor_limit_wayland.py).
+// every other may be taken: as many as a window's buffer takes on Wayland, so that an error box
+// comes up there too (test_descriptor_limit_wayland.py).
 class TSpareDescriptor {
 public:
     TSpareDescriptor();
@@ -30,5 +31,5 @@ private:
     void Take();
     void Free();
 
-    std::array<int, 2> descriptors_{-1, -1};
+    std::array<int, WaylandBufferDescriptors> descriptors_{-1, -1};
 };

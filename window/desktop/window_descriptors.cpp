@@ -2,21 +2,22 @@
 
 #include <QByteArray>
 
+#include <iterator>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-bool WindowDescriptorsFree()
+bool DescriptorsFree(int count)
 {
     std::vector<int> opened;
-    while (opened.size() < WindowDescriptors) {
+    while (std::ssize(opened) < count) {
         const int descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (descriptor < 0)
             break;
         opened.push_back(descriptor);
     }
-    const bool free = opened.size() == WindowDescriptors;
+    const bool free = std::ssize(opened) == count;
     for (const int descriptor : opened)
         close(descriptor);
     return free;

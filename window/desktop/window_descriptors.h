@@ -8,8 +8,13 @@
 // wakeups, the session and accessibility buses, the fonts and plugins it reads, with room to spare.
 constexpr int WindowDescriptors = 16;
 
-// Whether the process can open that many now. The entry point asks before Qt starts.
-bool WindowDescriptorsFree();
+// How many a new window's buffer takes on Wayland, for a moment: its shared memory, and the copy
+// the Wayland library sends of it. Without them the connection fails and the program ends.
+constexpr int WaylandBufferDescriptors = 2;
+
+// Whether the process can open that many descriptors now. The entry point asks for the window's
+// before Qt starts.
+bool DescriptorsFree(int count);
 
 // Has Qt's X plugin send the window's pixels over the connection to the X server. Its shared memory
 // comes from the X server as a descriptor, which the kernel drops where none is free, and Qt then
