@@ -5,6 +5,7 @@
 
 TSpareDescriptor::TSpareDescriptor()
 {
+    descriptors_.fill(-1);
     Take();
 }
 

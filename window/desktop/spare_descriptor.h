@@ -31,5 +31,5 @@ private:
     void Take();
     void Free();
 
-    std::array<int, WaylandBufferDescriptors> descriptors_{-1, -1};
+    std::array<int, WaylandBufferDescriptors> descriptors_{};
 };
