@@ -64,7 +64,8 @@ private:
     QString title_;
     std::function<void()> previousBeep_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    // Let go for each error box: on X, one shown with no descriptor free hangs for good (test_error_box.py).
+    // Let go for each error box, for what the box opens as it comes up with every other descriptor taken
+    // (test_error_box.py).
     TSpareDescriptor spareDescriptor_;
 };
 

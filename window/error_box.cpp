@@ -14,8 +14,11 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -36,11 +39,14 @@ QIcon SharedButtonIcon(QMessageBox::StandardButton button, const QIcon& made)
     return *icon;
 }
 
-// The first `characters` UTF-16 units of text, never half of a pair, marked as cut.
+// The first `characters` UTF-16 units of text, less the part of a character they end in (half of a
+// pair of surrogates, a letter without its accent, some of an emoji sequence), marked as cut.
 QString CutWithEllipsis(const QString& text, qsizetype characters)
 {
-    if (characters > 0 && text[characters - 1].isHighSurrogate())
-        --characters;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.setPosition(characters);
+    if (!boundaries.isAtBoundary())
+        characters = boundaries.toPreviousBoundary();
     return text.first(characters) + u'…';
 }
 
@@ -52,6 +58,14 @@ void TErrorBox::Show(const QString& title, const QString& message, QWidget* owne
     TErrorBox box(title, message + u'.', owner);
     // Only once the box is made: what it opens then (the icon theme's cache) it keeps open.
     const TSpareDescriptor::ScopedRelease descriptor(spare);
+    // On Wayland a box with no descriptor free to draw it in would end the program without a word
+    // (test_descriptor_limit_wayland.py): the program ends with one.
+    if (!DialogBufferDescriptorsFree()) {
+        std::fprintf(stderr, "%s: no file descriptor free to show the error box: %s\n", program_invocation_short_name,
+                     qPrintable(box.text().replace(u'\n', u' ')));
+        QCoreApplication::exit(1);
+        return;
+    }
     box.exec();
     // Not every desktop hands the activation back when a box closes (test_reading.py, test_frame.py).
     if (wasActive)
@@ -79,6 +93,7 @@ void TErrorBox::showEvent(QShowEvent* event)
         adjustPosition(parentWidget());
         setAttribute(Qt::WA_Moved, false);
     }
+    KeepFrameOnScreen();
 }
 
 bool TErrorBox::event(QEvent* event)
@@ -125,6 +140,19 @@ bool TErrorBox::FitWidthToScreenAndTitle()
                && SizeToWidth(std::min(CaptionWidth(*this, *frame_), AvailableClientArea().width())));
 }
 
+void TErrorBox::KeepFrameOnScreen()
+{
+    // Qt keeps a box it places over a window on the screen, but not the frame around it: a box
+    // nearly as wide as the screen had its frame's left edge past the screen's (e2e_error_box_fluxbox).
+    const QRect area = AvailableClientArea();
+    const QPoint place(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width())),
+                       std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+    if (place != pos()) {
+        move(place);
+        setAttribute(Qt::WA_Moved, false);
+    }
+}
+
 bool TErrorBox::SizeToWidth(int boxWidth)
 {
     if (minimumWidth() == boxWidth)
@@ -151,7 +179,11 @@ void TErrorBox::FitToScreen()
         setText(text);
         NarrowToAvailableArea();
     };
-    const auto fits = [&] { return minimumWidth() <= available.width() && minimumHeight() <= available.height(); };
+    // Measured by what the layout needs, not by the box: narrowed to the screen, the box is as wide
+    // as that all the same, with a word wider than it cut by its edge.
+    const auto fits = [&] {
+        return layout()->totalMinimumSize().width() <= available.width() && minimumHeight() <= available.height();
+    };
     const auto shownText = [&](qsizetype characters) {
         return characters < whole_.size() ? CutWithEllipsis(whole_, characters) : whole_;
     };

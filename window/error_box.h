@@ -16,7 +16,9 @@ public:
     // Shows message, a point added, as plain text under title, with the stop icon and one OK
     // button, framed as the desktop frames its dialogs over owner's window; it blocks every window
     // of the application until OK is pressed, then the window that was active is again. The spare
-    // is let go while the box is up, so that a box comes up when every descriptor is taken too.
+    // is let go while the box is up, so that a box comes up when every descriptor is taken too;
+    // on Wayland, where a box cannot be drawn without descriptors, one that finds none free even
+    // so is written to standard error instead, and the loop ends with 1.
     static void Show(const QString& title, const QString& message, QWidget* owner, TSpareDescriptor& spare);
 
 protected:
@@ -40,6 +42,8 @@ private:
     // sizing: its geometry can for a while hold an earlier size that the window manager reports
     // (e2e_frame_openbox), and a box widened from that one is left narrower than its text.
     bool SizeToWidth(int boxWidth);
+    // Moves the box where its frame would stand past the area it can take.
+    void KeepFrameOnScreen();
 
     QString whole_;
     QString shown_;

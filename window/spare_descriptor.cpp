@@ -5,6 +5,7 @@
 
 TSpareDescriptor::TSpareDescriptor()
 {
+    descriptors_.fill(-1);
     Take();
 }
 
@@ -15,15 +16,18 @@ TSpareDescriptor::~TSpareDescriptor()
 
 void TSpareDescriptor::Take()
 {
-    if (descriptor_ < 0)
-        descriptor_ = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    for (int& descriptor : descriptors_)
+        if (descriptor < 0)
+            descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 void TSpareDescriptor::Free()
 {
-    if (descriptor_ >= 0)
-        close(descriptor_);
-    descriptor_ = -1;
+    for (int& descriptor : descriptors_) {
+        if (descriptor >= 0)
+            close(descriptor);
+        descriptor = -1;
+    }
 }
 
 TSpareDescriptor::ScopedRelease::ScopedRelease(TSpareDescriptor& spare) : spare_(spare)

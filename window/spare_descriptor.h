@@ -1,7 +1,12 @@
 #pragma once
 
-// A file descriptor held back while the program runs, and let go for a moment that needs one when
-// every other may be taken.
+#include "window/desktop/desktop.h"
+
+#include <array>
+
+// File descriptors held back while the program runs, and let go for a moment that needs them when
+// every other may be taken: as many as a window's buffer takes on Wayland, so that an error box
+// comes up there too (test_descriptor_limit_wayland.py).
 class TSpareDescriptor {
 public:
     TSpareDescriptor();
@@ -9,8 +14,8 @@ public:
     TSpareDescriptor(const TSpareDescriptor&) = delete;
     TSpareDescriptor& operator=(const TSpareDescriptor&) = delete;
 
-    // The spare is free while a ScopedRelease lives, and held again after it, when a descriptor is
-    // free.
+    // The spares are free while a ScopedRelease lives, and held again after it, as far as
+    // descriptors are free.
     class ScopedRelease {
     public:
         explicit ScopedRelease(TSpareDescriptor& spare);
@@ -26,5 +31,5 @@ private:
     void Take();
     void Free();
 
-    int descriptor_ = -1;
+    std::array<int, DialogBufferDescriptors> descriptors_{};
 };

@@ -1,21 +1,31 @@
 // The application around the window: its title, the ways the loop ends, and how a failure that
 // leaves a click handler reaches the error box.
+#include "drawn_text.h"
 #include "modal_box_watch.h"
 #include "number/exceptions.h"
 #include "test_main.h"
+#include "window/contrast.h"
 #include "window/form1.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -32,6 +42,89 @@ int RunUntil(const std::function<void()>& press)
     QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     giveUp.start(10s);
     return Application()->Run();
+}
+
+// Whether any pixel of the column is touched by ink at all, as a glyph that goes on past it is.
+bool ColumnTouched(const QImage& image, int x, QColor face)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if (ContrastRatio(image.pixelColor(x, y), face) > 1.1)
+            return true;
+    return false;
+}
+
+// The sizes of the last `count` parts of glyphs at the end of the lowest line of text drawn in pen
+// on face, right to left: runs of columns with pixels more pen than face, in the rows from the
+// lowest such pixel up `rows` high.
+std::vector<QSize> LastInkRuns(const QImage& image, QColor face, QColor pen, int rows, std::size_t count)
+{
+    const auto inked = [&](int x, int y) {
+        return ContrastRatio(image.pixelColor(x, y), face) > ContrastRatio(image.pixelColor(x, y), pen);
+    };
+    const auto rowInked = [&](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (inked(x, y))
+                return true;
+        return false;
+    };
+    int bottom = image.height() - 1;
+    while (bottom >= 0 && !rowInked(bottom))
+        --bottom;
+    const int top = std::max(bottom - rows + 1, 0);
+    std::vector<QSize> runs;
+    int width = 0;
+    int runTop = bottom + 1;
+    int runBottom = -1;
+    for (int x = image.width() - 1; x >= -1 && runs.size() < count; --x) {
+        bool columnInked = false;
+        for (int y = top; x >= 0 && y <= bottom; ++y)
+            if (inked(x, y)) {
+                columnInked = true;
+                runTop = std::min(runTop, y);
+                runBottom = std::max(runBottom, y);
+            }
+        if (columnInked) {
+            ++width;
+        } else if (width > 0) {
+            runs.emplace_back(width, runBottom - runTop + 1);
+            width = 0;
+            runTop = bottom + 1;
+            runBottom = -1;
+        }
+    }
+    return runs;
+}
+
+// The sizes, for a failure's message.
+QString Sizes(const std::vector<QSize>& sizes)
+{
+    QStringList shown;
+    for (const QSize size : sizes)
+        shown << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    return shown.join(u' ');
+}
+
+// Whether the runs are the same parts of the same glyphs, drawn each at its own fraction of a pixel:
+// as many, each as large within a pixel.
+bool SameGlyphParts(const std::vector<QSize>& drawn, const std::vector<QSize>& alone)
+{
+    return std::equal(drawn.begin(), drawn.end(), alone.begin(), alone.end(), [](QSize one, QSize other) {
+        return std::abs(one.width() - other.width()) <= 1 && std::abs(one.height() - other.height()) <= 1;
+    });
+}
+
+// The same for text drawn alone.
+std::vector<QSize> DrawnAloneRuns(const QString& text, const QFont& font, QColor face, QColor pen, int rows)
+{
+    const QFontMetrics metrics(font);
+    QImage drawn(metrics.horizontalAdvance(text) + 2 * metrics.height(), 2 * metrics.height(), QImage::Format_RGB32);
+    drawn.fill(face);
+    QPainter painter(&drawn);
+    painter.setFont(font);
+    painter.setPen(pen);
+    painter.drawText(metrics.height(), metrics.height(), text);
+    painter.end();
+    return LastInkRuns(drawn, face, pen, rows, std::numeric_limits<std::size_t>::max());
 }
 
 } // namespace
@@ -179,13 +272,20 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole_data(
     QString words;
     for (int i = 0; words.size() < 32767; ++i)
         words += QString::number(i * 7919 % 100003, 36) + u' ';
+    const int nearlyScreenWide = QGuiApplication::primaryScreen()->availableGeometry().width() * 19 / 20
+                                 / QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(u'x');
     // clang-format off
     QTest::newRow("short") << "File not found";
     QTest::newRow("words_that_wrap_into_more_lines_than_the_screen_holds") << words;
     QTest::newRow("one_word_wider_than_the_screen") << QString(100000, u'x');
-    // Where the text is cut, a pair of surrogates is never cut in two.
+    // As a position of 140 "x" on a 1024-pixel screen: narrower than the screen, not beside the icon.
+    QTest::newRow("one_word_nearly_as_wide_as_the_screen") << QString(nearlyScreenWide, u'x');
+    // Where the text is cut, a character is never cut in two: a pair of surrogates, a letter and
+    // its accent, the emoji of a family.
     QTest::newRow("emoji_all_through") << QStringLiteral("😀 ").repeated(20000);
     QTest::newRow("one_word_of_emoji_wider_than_the_screen") << QStringLiteral("😀").repeated(50000);
+    QTest::newRow("one_word_of_accented_letters") << QStringLiteral("e\u0301").repeated(30000);
+    QTest::newRow("one_word_of_emoji_families") << QStringLiteral("👨\u200d👩\u200d👧").repeated(10000);
     // clang-format on
 }
 
@@ -196,6 +296,9 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
 
     QRect room, area, ok;
     QString accessibleName, copied;
+    QImage label;
+    QFont labelFont;
+    QColor labelPen;
     const ModalBoxWatch boxes([&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         room = box->screen()->availableGeometry();
@@ -204,8 +307,13 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
         area = box->geometry();
         const QAbstractButton* button = box->button(QMessageBox::Ok);
         ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        accessibleName = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name);
+        const auto* textLabel = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        accessibleName = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(textLabel))->text(QAccessible::Name);
+        // The label as the box shows it: as far as the box goes.
+        const QImage drawn = box->grab().toImage();
+        label = drawn.copy(QRect(textLabel->mapTo(box, QPoint(0, 0)), textLabel->size()) & drawn.rect());
+        labelFont = textLabel->font();
+        labelPen = textLabel->palette().color(textLabel->foregroundRole());
         QApplication::clipboard()->clear();
         // To the button, which has the focus; the box takes the keys it does not.
         QTest::keySequence(box->button(QMessageBox::Ok), QKeySequence::Copy);
@@ -232,6 +340,25 @@ void ApplicationTest::failure_box_fits_the_screen_and_keeps_its_text_whole()
         lastUnits << QString::number(unit.unicode(), 16);
     QVERIFY2(shown.isValidUtf16(), qPrintable("half of a surrogate pair is shown, in " + lastUnits.join(u' ')));
     QVERIFY2(shown == text || (shown.endsWith(u'…') && text.startsWith(shown.chopped(1))), qPrintable(shown.left(80)));
+    if (shown != text) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        characters.setPosition(shown.size() - 1);
+        QVERIFY2(characters.isAtBoundary(), qPrintable("a character is cut in two, in " + lastUnits.join(u' ')));
+    }
+
+    // As drawn: no glyph goes on past the label's right edge, and the text drawn ends as the text
+    // shown does, in its ellipsis where it is cut, its point where it is whole.
+    const QString drawnAt = QStringLiteral("label drawn %1x%2 in %3").arg(label.width()).arg(label.height()).arg(place);
+    QVERIFY2(!label.isNull(), qPrintable(drawnAt));
+    const QColor face = Face(label, label.rect());
+    QVERIFY2(!ColumnTouched(label, label.width() - 1, face),
+             qPrintable("a glyph is cut at the right edge, " + drawnAt));
+    const int tailRows = QFontMetrics(labelFont).descent() + QFontMetrics(labelFont).xHeight() / 2;
+    const std::vector<QSize> tail = DrawnAloneRuns(shown.right(1), labelFont, face, labelPen, tailRows);
+    const std::vector<QSize> end = LastInkRuns(label, face, labelPen, tailRows, tail.size());
+    QVERIFY2(SameGlyphParts(end, tail),
+             qPrintable(QStringLiteral("the text drawn ends in ink of %1, not in %2 of %3, %4")
+                            .arg(Sizes(end), shown.right(1), Sizes(tail), drawnAt)));
 }
 
 void ApplicationTest::shown_failure_box_keeps_its_size_at_a_layout_request()

@@ -17,6 +17,30 @@ class QWidget;
 // one, Qt would abort while the application is made, so the entry point asks first.
 bool DisplayReachable();
 
+// How many file descriptors the window needs free to come up: Qt's connection to the display, its
+// event loops' wakeups, the session and accessibility buses, the fonts and plugins it reads, with
+// room to spare. Where Qt cannot open one while the application is made it aborts (GLib's event
+// loop) or waits for good (test_descriptor_limit.py).
+constexpr int WindowDescriptors = 16;
+
+// Whether the process can open that many descriptors now. The entry point asks for the window's
+// before Qt starts.
+bool DescriptorsFree(int count);
+
+// Has Qt's X plugin send the window's pixels over the connection to the X server. Its shared memory
+// comes from the X server as a descriptor, which the kernel drops where none is free, and Qt then
+// waits for it for good: when the window or an error box is first painted, or resized. Call before
+// the application is made.
+void PaintWithoutSharedMemory();
+
+// How many descriptors a new dialog's buffer takes for a moment on Wayland: its shared memory, and
+// the copy the Wayland library sends of it. Without them the connection fails and the program ends.
+constexpr int DialogBufferDescriptors = 2;
+
+// Whether a new dialog can be drawn now: on Wayland, whether its buffer's descriptors are free;
+// elsewhere painting needs none.
+bool DialogBufferDescriptorsFree();
+
 // Sizes the window, not yet shown, to the client area that the classic frame at outer leaves, its
 // corner at outer's: the window as it is stored, and as it stays where nothing frames it. The X
 // window manager is asked for its frame at once, so that its answer can come while the rest of the
