@@ -92,10 +92,10 @@ dist: configure
 distcheck: configure
 	@cmake --build --preset $(PRESET) --target distcheck
 
-# debian/ in this tree, for dpkg-buildpackage: the fixture tests/packaging/debian with the changelog
+# debian/ in this tree, for dpkg-buildpackage: packaging/debian with the changelog
 # made from NEWS.md and the copyright.
 debian: configure
-	@rm -rf debian && cp -r tests/packaging/debian debian
+	@rm -rf debian && cp -r packaging/debian debian
 	@cp $(BUILD_DIR)/packaging/changelog packaging/copyright debian/
 
 clean:
