@@ -92,11 +92,12 @@ dist: configure
 distcheck: configure
 	@cmake --build --preset $(PRESET) --target distcheck
 
-# debian/ in this tree, for dpkg-buildpackage: packaging/debian with the changelog
-# made from NEWS.md and the copyright.
-debian: configure
-	@rm -rf debian && cp -r packaging/debian debian
-	@cp $(BUILD_DIR)/packaging/changelog packaging/copyright debian/
+# debian/ in this tree, for dpkg-buildpackage: packaging/debian, with the changelog made from NEWS.md
+# and the copyright. It needs python3 and no configured build.
+debian:
+	@rm -rf debian && cp -r packaging/debian debian && cp packaging/copyright debian/
+	@python3 packaging/release_notes.py NEWS.md --maintainer "$$(sed -n 's/^Maintainer: //p' debian/control)" \
+		--changelog debian/changelog
 
 clean:
 	rm -rf build build-sanitized build-release
