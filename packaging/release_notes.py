@@ -108,8 +108,19 @@ def main():
     ]
     for path, text in outputs:
         if path is not None:
-            with open(path, "w", encoding="utf-8") as output:
-                output.write(text())
+            write(path, text())
+
+
+def write(path, text):
+    """Leaves a file that holds the text already as it is, so that a configure remakes nothing from it."""
+    try:
+        with open(path, encoding="utf-8") as old:
+            if old.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as output:
+        output.write(text)
 
 
 if __name__ == "__main__":
