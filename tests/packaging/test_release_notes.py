@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """NEWS.md as the build turns it into the metainfo's releases and the Debian changelog.
 
-Runs the build's own CMake code on small NEWS files of each test's own.
-Usage: test_release_notes.py CMAKE
+Runs the build's own script, packaging/release_notes.py, on small NEWS files of each test's own.
+Usage: test_release_notes.py
 """
 import datetime
 import pathlib
@@ -11,8 +11,7 @@ import sys
 import tempfile
 import unittest
 
-DRIVER = pathlib.Path(__file__).resolve().parent / "print_release_notes.cmake"
-CMAKE = "cmake"
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "packaging" / "release_notes.py"
 MAINTAINER = "Tester <tester@example.invalid>"
 
 
@@ -21,25 +20,19 @@ def release_notes(news_text, version):
     with tempfile.TemporaryDirectory(prefix="numeri-release-notes-") as folder:
         news = pathlib.Path(folder, "NEWS.md")
         news.write_text(news_text, encoding="utf-8")
+        names = ("metainfo-releases.xml", "changelog", "release-date")
         ran = subprocess.run(
-            [
-                CMAKE,
-                f"-DNEWS={news}",
-                f"-DVERSION={version}",
-                f"-DMAINTAINER={MAINTAINER}",
-                f"-DOUTPUT={folder}",
-                "-P",
-                str(DRIVER),
+            [sys.executable, str(SCRIPT), str(news), f"--version={version}", f"--maintainer={MAINTAINER}"]
+            + [
+                f"--{option}={pathlib.Path(folder, name)}"
+                for option, name in zip(("metainfo", "changelog", "date"), names)
             ],
             capture_output=True,
             text=True,
         )
         if ran.returncode != 0:
             return None, " ".join(ran.stderr.split())
-        outputs = [
-            pathlib.Path(folder, name).read_text(encoding="utf-8")
-            for name in ("metainfo-releases.xml", "changelog", "release-date")
-        ]
+        outputs = [pathlib.Path(folder, name).read_text(encoding="utf-8") for name in names]
         return outputs, ran.stderr
 
 
@@ -183,5 +176,4 @@ class ReleaseNotesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CMAKE = sys.argv.pop(1)
     unittest.main()
