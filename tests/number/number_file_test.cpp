@@ -306,13 +306,13 @@ TEST_P(SpecialFileTable, FailsAtTheCountWithoutAnOpen)
 }
 
 // Held unopened, it is still refused where its read-write open would be: for a user who may only
-// read it.
+// read it, its owner included where the tests do not run as root.
 TEST_P(SpecialFileTable, OneThatMayNotBeWrittenIsRefused)
 {
     const auto& row = GetParam();
     const TemporaryFolder folder;
     const std::string path = folder.PathOf(row.name);
-    if (::mknod(path.c_str(), row.kind | 0644, row.device) != 0)
+    if (::mknod(path.c_str(), row.kind | 0444, row.device) != 0)
         GTEST_SKIP() << "this process may not make a " << row.name << ": " << std::strerror(errno);
 
     const auto child = RunInChild([&] {
