@@ -4,6 +4,7 @@
 #include "window/resource_picture.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
@@ -102,6 +103,14 @@ void TForm::SetFontPixelSize(int pixels)
     QFont face = font();
     face.setPixelSize(pixels);
     setFont(face);
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    // The description sets the form's font before it makes any control.
+    if (event->type() == QEvent::FontChange && loading_)
+        QGuiApplication::setFont(font());
+    QWidget::changeEvent(event);
 }
 
 void TForm::setVisible(bool visible)
