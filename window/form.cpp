@@ -4,7 +4,6 @@
 #include "window/resource_picture.h"
 
 #include <QColor>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
@@ -103,14 +102,6 @@ void TForm::SetFontPixelSize(int pixels)
     QFont face = font();
     face.setPixelSize(pixels);
     setFont(face);
-}
-
-void TForm::changeEvent(QEvent* event)
-{
-    // The description sets the form's font before it makes any control.
-    if (event->type() == QEvent::FontChange && loading_)
-        QGuiApplication::setFont(font());
-    QWidget::changeEvent(event);
 }
 
 void TForm::setVisible(bool visible)

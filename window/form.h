@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QFont>
-#include <QGuiApplication>
 #include <QStringList>
 #include <QWidget>
 
@@ -36,23 +34,12 @@ protected:
     template <class Description>
     void Load(Description& description)
     {
-        const QFont applications = QGuiApplication::font();
-        loading_ = true;
         description.setupUi(this);
-        loading_ = false;
-        QGuiApplication::setFont(applications);
         Loaded();
     }
 
-    void changeEvent(QEvent* event) override;
-
 private:
     void Loaded();
-
-    // While the description builds the controls. Qt's line edit lays its empty text out in the
-    // application's font as it is made, before it takes the form's (form_fonts_test), so while they
-    // are made the application's font is the form's, and no font is loaded that nothing draws with.
-    bool loading_ = false;
 
     QStringList faces_;
     // Until the form is shown: the place and size it was stored with, its frame included.
