@@ -3,8 +3,10 @@
 #include "window/desktop/desktop.h"
 #include "window/resource_picture.h"
 
+#include <QColor>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPalette>
 #include <QVariant>
 
 #include <algorithm>
@@ -23,6 +25,22 @@ std::optional<QCursor> ScreenCursor(QStringView name)
     return std::nullopt;
 }
 
+// The face a control stands on, `color`, and its text's colour, `fontColor`, whichever the theme's.
+void SetOwnColours(QWidget& control)
+{
+    const QVariant face = control.property("color"), ink = control.property("fontColor");
+    if (!face.isValid() && !ink.isValid())
+        return;
+    QPalette colours = control.palette();
+    if (face.isValid()) {
+        colours.setColor(control.backgroundRole(), face.value<QColor>());
+        control.setAutoFillBackground(true);
+    }
+    if (ink.isValid())
+        colours.setColor(control.foregroundRole(), ink.value<QColor>());
+    control.setPalette(colours);
+}
+
 } // namespace
 
 void TForm::Loaded()
@@ -37,6 +55,12 @@ void TForm::Loaded()
         outerGeometry_ = outer.toRect();
         AskForFrame(*this, *outerGeometry_);
     }
+
+    // The layout gives a control its own colours as properties, as Qt Designer would give it a style
+    // sheet; a palette draws the same pixels without a style sheet's style, which every control with
+    // one is polished and painted through (bench/README.md).
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        SetOwnColours(*control);
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or
     // wider than the one the layout was measured in.
