@@ -11,7 +11,7 @@ import os
 import subprocess
 
 from desktop import session_bus
-from desktop.numeri_program import wait_until
+from desktop.wait_until import wait_until
 from desktop.session import START_TIMEOUT
 from desktop.wayland_window import WaylandWindow
 
@@ -36,6 +36,8 @@ if (!Main.layoutManager._startingUp)
 Main.layoutManager._startingUp || Main.overview.visible
 """
 
+ANIMATIONS_SCRIPT = "imports.gi.Gio.Settings.new('org.gnome.desktop.interface').get_boolean('enable-animations')"
+
 BUS_NAME = "org.gnome.Shell"
 
 
@@ -44,6 +46,8 @@ class GnomeShell:
     # The shell offers to minimise no dialog it knows to be modal.
     offers_to_minimise_dialogs = False
     places_dialogs_over_their_windows = True
+    # The shell eases a modal dialog onto its window, the window showing through it meanwhile.
+    settings = "[org/gnome/desktop/interface]\nenable-animations=false\n"
 
     def __init__(self, session):
         self.session = session
@@ -72,7 +76,14 @@ class GnomeShell:
         self.session._wait_for_server(shell, self.log_name, self._answers, timeout=3 * START_TIMEOUT)
         # The shell starts in its overview, where windows show as small pictures of themselves, once
         # its start-up animation is over; until then it does not leave it.
-        wait_until(lambda: self.evaluate(LEAVE_OVERVIEW_SCRIPT) is False, "the shell to leave its overview")
+        wait_until(
+            lambda: self.evaluate(LEAVE_OVERVIEW_SCRIPT),
+            "the shell to leave its overview",
+            lambda shown: shown is False,
+        )
+        # The shell eases nothing on software rendering anyway; the key shows it read the suite's own.
+        if self.evaluate(ANIMATIONS_SCRIPT) is not False:
+            raise RuntimeError("the shell did not read the session's settings: its animations are on")
 
     def _answers(self):
         try:

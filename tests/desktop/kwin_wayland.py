@@ -10,7 +10,7 @@ import os
 import shutil
 
 from desktop import session_bus
-from desktop.numeri_program import wait_until
+from desktop.wait_until import wait_until
 from desktop.wayland_window import WaylandWindow
 
 # Each window as kwin keeps it: its frame, kwin's decoration included, whether kwin draws that, whether
@@ -34,6 +34,8 @@ class KWinWayland:
     # kwin offers to minimise every window it frames, a modal dialog too; xdg-shell gives a client
     # no way to ask otherwise.
     offers_to_minimise_dialogs = True
+    # GSettings it reads: none.
+    settings = ""
     places_dialogs_over_their_windows = True
 
     def __init__(self, session):

@@ -9,7 +9,7 @@ import signal
 import sys
 import time
 
-from desktop.numeri_program import TIMEOUT, wait_until
+from desktop.wait_until import TIMEOUT, wait_until
 from desktop.sound_server import SoundServerSession
 from desktop.sound_streams import PlaybackStreams
 
@@ -113,11 +113,11 @@ class SpeechLog:
         """Waits until Orca has read of a focus event after the mark `since`. Orca passes over a focus
         that has moved on by the time it reads of it, so a key pressed before then may bring the focus
         back to what Orca still takes as focused, and Orca says nothing of it."""
-        wait_until(lambda: self.focus_mark() > since, "Orca to read of the focus", timeout)
+        wait_until(lambda: self.focus_mark() > since, "Orca to read of the focus", timeout=timeout)
 
     def wait_for(self, utterance, since, timeout=TIMEOUT):
         """Waits until Orca has said `utterance` after the mark `since`; fails with what it said instead."""
         try:
-            wait_until(lambda: utterance in self.heard(since), f"Orca to say {utterance!r}", timeout)
+            wait_until(lambda: utterance in self.heard(since), f"Orca to say {utterance!r}", timeout=timeout)
         except AssertionError:
             raise AssertionError(f"Orca did not say {utterance!r}; it said {self.heard(since)}") from None

@@ -6,7 +6,7 @@ import subprocess
 import threading
 import time
 
-from desktop.numeri_program import TIMEOUT
+from desktop.wait_until import TIMEOUT
 from desktop.process_ending import end_process
 from desktop.session import end_with_parent
 

@@ -29,11 +29,13 @@ class WaylandSession(SoundServerSession):
         finds at its start."""
         self.env["DBUS_SESSION_BUS_ADDRESS"] = super()._start_session_bus()
         self._start_sound_server()
+        # The desktop's settings in a file of the session's home, where a test can set the user's
+        # too; the compositor reads its own there from its start.
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+        self.set_user_settings("")
         self.compositor.start(COMPOSITOR_SOCKET)
         self.env["WAYLAND_DISPLAY"] = COMPOSITOR_SOCKET
         self.env["QT_QPA_PLATFORM"] = "wayland"
-        # The desktop's settings in a file of the session's home, where a test can set the user's.
-        self.env["GSETTINGS_BACKEND"] = "keyfile"
 
     def _start_session_bus(self):
         # Started with the display, before the compositor, which joins it.
@@ -44,8 +46,9 @@ class WaylandSession(SoundServerSession):
         return self.compositor.windows()
 
     def set_user_settings(self, keyfile_text):
-        """The desktop's settings for programs started from now on, as GSettings key file groups."""
+        """The desktop's settings for programs started from now on, as GSettings key file groups,
+        beside those the compositor is given."""
         path = self.path("home", ".config", "glib-2.0", "settings", "keyfile")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as keyfile:
-            keyfile.write(keyfile_text)
+            keyfile.write(self.compositor.settings + keyfile_text)

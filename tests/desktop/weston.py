@@ -6,7 +6,7 @@ import re
 import subprocess
 
 from desktop.wayland_window import WaylandWindow
-from desktop.x_tools import TIMEOUT
+from desktop.wait_until import TIMEOUT
 
 
 class Weston:
@@ -14,6 +14,8 @@ class Weston:
     # It keeps nothing of the kind.
     offers_to_minimise_dialogs = None
     # It places a dialog where it places any new window, whatever its parent.
+    # GSettings it reads: none.
+    settings = ""
     places_dialogs_over_their_windows = False
 
     def __init__(self, session):

@@ -8,7 +8,8 @@ import signal
 import unittest
 from contextlib import nullcontext
 
-from desktop.numeri_program import TIMEOUT, extents
+from desktop.wait_until import TIMEOUT
+from desktop.numeri_program import extents
 from desktop.x_tools import CursorWatch, cursor_at, xdotool
 
 from number_files import write_number_file

@@ -7,7 +7,8 @@ import random
 import resource
 import unittest
 
-from desktop.numeri_program import Atspi, has_state, wait_until
+from desktop.wait_until import wait_until
+from desktop.numeri_program import Atspi, has_state
 from desktop.other_program import clipboard_text
 from desktop.x_tools import published_frame, xdotool
 

@@ -10,7 +10,8 @@ import subprocess
 import time
 import unittest
 
-from desktop.numeri_program import ROLES, extents, wait_until
+from desktop.wait_until import wait_until
+from desktop.numeri_program import ROLES, extents
 from desktop.screen_image import ScreenImage
 from desktop.title_bar import read_title_bar
 from desktop.x_tools import (
@@ -97,7 +98,11 @@ class FrameTest(NumeriTestCase):
     def reconfigure_openbox(self, theme):
         subprocess.run(["openbox", "--reconfigure"], env=self.session.env, check=True, timeout=TIMEOUT)
         # Openbox names the theme it has taken on the root once it has read its settings again.
-        wait_until(lambda: window_property("root", "_OB_THEME") == [f'"{theme}"'], f"openbox to take {theme}")
+        wait_until(
+            lambda: window_property("root", "_OB_THEME"),
+            f"openbox to take {theme}",
+            lambda named: named == [f'"{theme}"'],
+        )
 
     def test_the_outer_frame_has_the_stored_place_and_size_and_every_control_shows_whole(self):
         rows = [

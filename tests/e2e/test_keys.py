@@ -3,7 +3,8 @@ does, and neither button becomes the window's default, so Enter and Escape in a 
 
 import unittest
 
-from desktop.numeri_program import FIELDS, TAB_ORDER, wait_until
+from desktop.wait_until import wait_until
+from desktop.numeri_program import FIELDS, TAB_ORDER
 from desktop.x_tools import xdotool
 
 from number_files import write_number_file
@@ -22,7 +23,7 @@ class KeysTest(NumeriTestCase):
         self.program.click("Edit1")
         for _ in range(TAB_ORDER.index(control)):
             self.program.key("Tab")
-        wait_until(lambda: self.program.focused_control() == control, f"the focus in {control}")
+        wait_until(self.program.focused_control, f"the focus in {control}", lambda focused: focused == control)
 
     def fill_in(self, file_name, position):
         self.program.type_into("Edit1", file_name)

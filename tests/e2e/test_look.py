@@ -3,7 +3,8 @@
 import os
 import unittest
 
-from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents, wait_until
+from desktop.wait_until import wait_until
+from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents
 from desktop.png_picture import read_rgba
 from desktop.screen_image import ScreenImage
 from desktop.x_tools import cursor_at, cursor_digest, screenshot, xdotool
@@ -44,7 +45,7 @@ class LookTest(NumeriTestCase):
         for control in TAB_ORDER[1:]:
             with self.row(f"tab_to_{control}"):
                 self.program.key("Tab")
-                wait_until(lambda: self.program.focused_control() == control, f"the focus in {control}")
+                wait_until(self.program.focused_control, f"the focus in {control}", lambda focused: focused == control)
 
     def test_enter_and_escape_in_a_field_start_and_end_nothing(self):
         self.program.type_into("Edit1", "ten.bin")

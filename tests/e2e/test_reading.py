@@ -8,7 +8,7 @@ import sys
 import tempfile
 import unittest
 
-from desktop.numeri_program import wait_until
+from desktop.wait_until import wait_until
 from desktop.process_ending import end_process
 
 from number_files import FileSnapshot, write_number_file

@@ -5,7 +5,8 @@ read speaks its box."""
 
 import unittest
 
-from desktop.numeri_program import TAB_ORDER, wait_until
+from desktop.wait_until import wait_until
+from desktop.numeri_program import TAB_ORDER
 from desktop.screen_reader import ScreenReaderSession
 from desktop.x_tools import xdotool
 

@@ -10,7 +10,8 @@ import unittest
 
 from desktop.numeri_program import ROLES, NumeriProgram
 from desktop.screen_image import ScreenImage
-from desktop.x_tools import TIMEOUT, screenshot, xdotool
+from desktop.wait_until import TIMEOUT
+from desktop.x_tools import screenshot, xdotool
 
 from numeri_test_case import NumeriTestCase
 

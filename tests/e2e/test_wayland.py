@@ -11,7 +11,8 @@ import re
 import tempfile
 import unittest
 
-from desktop.numeri_program import ROLES, WINDOW_CAPTION, extents, wait_until
+from desktop.wait_until import wait_until
+from desktop.numeri_program import ROLES, WINDOW_CAPTION, extents
 from desktop.png_picture import PngPicture, read_rgba
 from desktop.sound_streams import PlaybackStreams
 from desktop.thread_starving import starving
@@ -115,7 +116,7 @@ class CompositorTest(WaylandSessionTest):
                 window, box_window = self.on_screen(WINDOW_CAPTION, box.title)
                 self.program.close_error_box(box)
                 # So that the next box read is not this one going.
-                wait_until(lambda: box.title not in self.session.windows(), "the box off the screen")
+                wait_until(self.session.windows, "the box off the screen", lambda windows: box.title not in windows)
                 x, y, width, height = box_window.frame
                 left, top, window_width, window_height = window.frame
                 self.assertTrue(
@@ -142,14 +143,14 @@ class CompositorTest(WaylandSessionTest):
         content_top = self.program.box_content_top(box) - box_top
         band = (x, y, width, height - client_height + content_top - BOTTOM_EDGE)
 
-        def title_bar_drawn():
-            title_bar = read_title_bar(
-                PngPicture(self.program.screenshot()), band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland-{COMPOSITOR}.pgm"
-            )
-            return title_bar if title_bar.title else None
+        def title_bar():
+            picture = PngPicture(self.program.screenshot())
+            return read_title_bar(picture, band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland-{COMPOSITOR}.pgm")
 
-        # The compositor may show the box before its first picture is drawn.
-        title_bar = wait_until(title_bar_drawn, "a title on the box")
+        # The compositor may list the box before its first picture is drawn, and a shell that
+        # animates it draws the window below through it meanwhile: only the box's own title is
+        # the box's title bar.
+        title_bar = wait_until(title_bar, "the box's title in its title bar", lambda bar: bar.title == box.title)
         self.program.close_error_box(box)
         self.assertEqual(
             (title_bar.title, len(title_bar.buttons)),
@@ -202,7 +203,7 @@ class WestonTest(WaylandSessionTest):
         self.program.press("Button1")
         # The result is written before the beep, and read back only after the click handler has
         # returned, so the bell has been rung by then.
-        wait_until(lambda: self.program.text("Edit3") != "before", "the result")
+        wait_until(lambda: self.program.text("Edit3"), "the result", lambda shown: shown != "before")
         self.assertEqual(self.program.text("Edit3"), result)
 
     def quit(self):
@@ -250,7 +251,7 @@ class WestonTest(WaylandSessionTest):
                     self.assertEqual((box.title, box.text, box.buttons), ("numeri", box_text, ["OK"]))
                 else:
                     # As in read(): the bell has been rung once the result shows.
-                    wait_until(lambda: self.program.text("Edit3") != "before", "the result")
+                    wait_until(lambda: self.program.text("Edit3"), "the result", lambda shown: shown != "before")
                     successes += 1
                     self.assertEqual(self.streams.wait_for_at_least(successes), successes, "streams so far")
                 self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), (count, result))
