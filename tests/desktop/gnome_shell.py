@@ -11,8 +11,8 @@ import os
 import subprocess
 
 from desktop import session_bus
-from desktop.wait_until import wait_until
-from desktop.session import START_TIMEOUT
+from desktop.wait_until import TIMEOUT, wait_until
+from desktop.wayland_compositor import SOCKET, WaylandCompositor
 from desktop.wayland_window import WaylandWindow
 
 # Each window the shell shows, as it keeps it: the rectangle it shows, the frame the client draws
@@ -41,39 +41,38 @@ ANIMATIONS_SCRIPT = "imports.gi.Gio.Settings.new('org.gnome.desktop.interface').
 BUS_NAME = "org.gnome.Shell"
 
 
-class GnomeShell:
-    log_name = "gnome-shell.log"
+class GnomeShell(WaylandCompositor):
+    name = "gnome_shell"
     # The shell offers to minimise no dialog it knows to be modal.
     offers_to_minimise_dialogs = False
-    places_dialogs_over_their_windows = True
     # The shell eases a modal dialog onto its window, the window showing through it meanwhile.
-    settings = "[org/gnome/desktop/interface]\nenable-animations=false\n"
+    gsettings = "[org/gnome/desktop/interface]\nenable-animations=false\n"
 
-    def __init__(self, session):
-        self.session = session
-
-    def start(self, socket_name):
-        """Starts the shell on the socket of that name and waits until it answers on the bus."""
+    def command(self):
         width, height = self.session.screen_size
-        self.session.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.session._start_reporting(
-            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "system-bus.log"
-        )
-        shell = self.session._start_logged(
-            [
-                "gnome-shell",
-                "--headless",
-                "--wayland",
-                "--no-x11",
-                f"--wayland-display={socket_name}",
-                f"--virtual-monitor={width}x{height}",
-                "--unsafe-mode",
-            ],
-            self.log_name,
-        )
-        self.session._wait_for_socket(self.session.path("runtime", socket_name), shell, self.log_name)
+        return [
+            "gnome-shell",
+            "--headless",
+            "--wayland",
+            "--no-x11",
+            f"--wayland-display={SOCKET}",
+            f"--virtual-monitor={width}x{height}",
+            "--unsafe-mode",
+        ]
+
+    def environment(self):
+        return {"DBUS_SYSTEM_BUS_ADDRESS": self.system_bus}
+
+    def start(self):
+        """Starts the shell and waits until it answers on the bus, out of its overview."""
+        self.system_bus = self.session.servers.start(
+            "system-bus", ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"]
+        ).said
+        self.session.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus
+        super().start()
         # The shell answers on the bus once its script has started, after the socket: on a loaded
         # machine, seconds after.
-        self.session._wait_for_server(shell, self.log_name, self._answers, timeout=3 * START_TIMEOUT)
+        wait_until(self._answers, "the shell to answer on the bus", timeout=3 * TIMEOUT)
         # The shell starts in its overview, where windows show as small pictures of themselves, once
         # its start-up animation is over; until then it does not leave it.
         wait_until(

@@ -15,7 +15,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 from desktop.process_ending import GRACE_PERIOD  # noqa: E402
-from desktop.session import end_with_parent  # noqa: E402
+from desktop.servers import end_with_parent  # noqa: E402
 from desktop.wait_until import TIMEOUT, wait_until  # noqa: E402
 from desktop.x_tools import keyboard_window, screenshot, xdotool  # noqa: E402
 

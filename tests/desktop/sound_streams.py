@@ -8,7 +8,7 @@ import time
 
 from desktop.wait_until import TIMEOUT
 from desktop.process_ending import end_process
-from desktop.session import end_with_parent
+from desktop.servers import end_with_parent
 
 EVENT = re.compile(r"Event '(new|remove)' on (sink-input|client) #(\d+)")
 

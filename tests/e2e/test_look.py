@@ -1,7 +1,6 @@
 """What the window looks like and how the keyboard and the pointer meet it."""
 
 import os
-import unittest
 
 from desktop.wait_until import wait_until
 from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents
@@ -10,7 +9,7 @@ from desktop.screen_image import ScreenImage
 from desktop.x_tools import cursor_at, cursor_digest, screenshot, xdotool
 
 from number_files import write_number_file
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
 NAVY, RED, BLACK = (0, 0, 128), (255, 0, 0), (0, 0, 0)
@@ -113,5 +112,13 @@ class LookTest(NumeriTestCase):
             self.assertNotEqual(arrow.digest, help_cursor.digest)
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [LookTest],
+    "openbox": [LookTest],
+    "xfwm4": [LookTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()
