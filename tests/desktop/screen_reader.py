@@ -1,4 +1,4 @@
-"""A desktop session with Debian's screen reader in it, as a blind user has one: Orca listening on the
+"""Debian's screen reader in a session, as a blind user has one: Orca listening on the
 accessibility bus and speaking through speech-dispatcher and espeak-ng into the session's sound
 server, where the sink plays to nowhere. What Orca spoke is read back from its debug log."""
 

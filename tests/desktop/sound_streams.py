@@ -4,9 +4,8 @@ announces them, which is how a test hears a bell that plays to a sink of nowhere
 import re
 import subprocess
 import threading
-import time
 
-from desktop.wait_until import TIMEOUT
+from desktop.wait_until import TIMEOUT, wait_until
 from desktop.process_ending import end_process
 from desktop.servers import end_with_parent
 
@@ -36,10 +35,7 @@ class PlaybackStreams:
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         # It says nothing once it listens: a client of our own coming and going shows that it does.
-        deadline = time.monotonic() + TIMEOUT
-        while not self._heard_a_client_leave(0.1):
-            if time.monotonic() > deadline:
-                raise RuntimeError("pactl subscribe hears nothing")
+        wait_until(lambda: self._heard_a_client_leave(0.1), "pactl subscribe to hear a client leave")
 
     def _read(self):
         for line in self._process.stdout:
