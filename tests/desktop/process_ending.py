@@ -62,6 +62,12 @@ def end_process(process, grace_period=GRACE_PERIOD):
         return process.wait(grace_period)
 
 
+def kill_group(process):
+    """Kills the process group that `process` leads at once, where one that is asked to end would
+    take its time."""
+    _signal_group(process.pid, signal.SIGKILL)
+
+
 def _signal_group(group, number):
     try:
         os.killpg(group, number)

@@ -2,14 +2,13 @@
 accessibility bus and speaking through speech-dispatcher and espeak-ng into the session's sound
 server, where the sink plays to nowhere. What Orca spoke is read back from its debug log."""
 
-import contextlib
 import os
 import re
 import shutil
-import signal
 import sys
 import time
 
+from desktop.process_ending import kill_group
 from desktop.servers import takes_connections
 from desktop.sound_streams import PlaybackStreams
 from desktop.wait_until import TIMEOUT, wait_until
@@ -19,11 +18,6 @@ LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launch
 SCREEN_READER_ON = "Screen reader on."
 # Loading Orca and its speech takes a while on a busy machine of two cores.
 START_TIMEOUT = 6 * TIMEOUT
-
-
-def kill_group(process):
-    with contextlib.suppress(ProcessLookupError):
-        os.killpg(process.pid, signal.SIGKILL)
 
 
 class ScreenReader:

@@ -1,7 +1,7 @@
 """A desktop of a test's own, composed of its parts: a display (an X server, or the Wayland
 compositor in its place), the session bus with the accessibility bus it starts, a sound server
-where asked for (always on Wayland, where it is the only bell), the desktop, and a screen reader
-where asked for; all torn down with it.
+(on Wayland, where it is the only bell, and for the screen reader's speech), the desktop, and a
+screen reader where asked for; all torn down with it.
 
 Each test program runs in one such session, so tests share no display or bus and may run side by
 side. Every part starts in the session's own home and XDG folders, from settings the suite writes:
@@ -28,11 +28,11 @@ class Session:
     # How long each server has to end once asked, before it is killed.
     grace_period = GRACE_PERIOD
 
-    def __init__(self, desktop, screen_size=(1024, 768), sound=False, screen_reader=False):
+    def __init__(self, desktop, screen_size=(1024, 768), screen_reader=False):
         """A session under `desktop`, a Desktop class."""
         self.screen_size = screen_size
         self.desktop = desktop(self)
-        self._sound = sound or desktop.wayland or screen_reader
+        self._sound = desktop.wayland or screen_reader
         self._screen_reader = screen_reader
 
     def __enter__(self):

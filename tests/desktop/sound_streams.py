@@ -5,9 +5,9 @@ import re
 import subprocess
 import threading
 
-from desktop.wait_until import TIMEOUT, wait_until
 from desktop.process_ending import end_process
 from desktop.servers import end_with_parent
+from desktop.wait_until import TIMEOUT, wait_until
 
 EVENT = re.compile(r"Event '(new|remove)' on (sink-input|client) #(\d+)")
 

@@ -7,8 +7,8 @@ import os
 import signal
 from contextlib import nullcontext
 
-from desktop.wait_until import TIMEOUT
 from desktop.numeri_program import extents
+from desktop.wait_until import TIMEOUT
 from desktop.x_tools import CursorWatch, cursor_at, xdotool
 
 from number_files import write_number_file

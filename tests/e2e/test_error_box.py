@@ -6,9 +6,9 @@ import os
 import random
 import resource
 
-from desktop.wait_until import wait_until
 from desktop.numeri_program import Atspi, has_state
 from desktop.other_program import clipboard_text
+from desktop.wait_until import wait_until
 from desktop.x_tools import published_frame, xdotool
 
 from number_files import write_number_file

@@ -2,8 +2,8 @@
 does, and neither button becomes the window's default, so Enter and Escape in a field press nothing."""
 
 
-from desktop.wait_until import wait_until
 from desktop.numeri_program import FIELDS, TAB_ORDER
+from desktop.wait_until import wait_until
 from desktop.x_tools import xdotool
 
 from number_files import write_number_file

@@ -2,10 +2,10 @@
 
 import os
 
-from desktop.wait_until import wait_until
 from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents
 from desktop.png_picture import read_rgba
 from desktop.screen_image import ScreenImage
+from desktop.wait_until import wait_until
 from desktop.x_tools import cursor_at, cursor_digest, screenshot, xdotool
 
 from number_files import write_number_file

@@ -7,8 +7,8 @@ import subprocess
 import sys
 import tempfile
 
-from desktop.wait_until import wait_until
 from desktop.process_ending import end_process
+from desktop.wait_until import wait_until
 
 from number_files import FileSnapshot, write_number_file
 from numeri_test_case import NumeriTestCase, main

@@ -12,8 +12,8 @@ import threading
 import time
 import unittest
 
-from desktop.process_ending import group_members
 from desktop.no_window_manager import NoWindowManager
+from desktop.process_ending import group_members
 from desktop.session import Session
 
 from numeri_test_case import main

@@ -4,8 +4,8 @@ a successful read speaks the count and the number with the focus left on the but
 read speaks its box."""
 
 
-from desktop.wait_until import wait_until
 from desktop.numeri_program import TAB_ORDER
+from desktop.wait_until import wait_until
 from desktop.x_tools import xdotool
 
 from number_files import write_number_file

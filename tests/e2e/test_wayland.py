@@ -11,14 +11,14 @@ import re
 import tempfile
 import unittest
 
-from desktop.wait_until import wait_until
 from desktop.numeri_program import ROLES, WINDOW_CAPTION, extents
 from desktop.png_picture import PngPicture, read_rgba
+from desktop.session import Session
 from desktop.sound_streams import PlaybackStreams
 from desktop.thread_starving import starving
 from desktop.title_bar import read_title_bar
+from desktop.wait_until import wait_until
 from desktop.wayland_program import WaylandProgram
-from desktop.session import Session
 
 from number_files import write_number_file
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase, main
