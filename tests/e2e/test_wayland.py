@@ -62,12 +62,11 @@ class WaylandSessionTest(NumeriTestCase):
         """The windows of those titles as the compositor shows them, all at one moment, once it
         shows each with a picture: a compositor may know a window before it has one."""
 
-        def shown():
-            windows = self.session.desktop.windows()
-            found = [windows.get(title) for title in titles]
-            return found if all(window and window.frame[2] > 0 for window in found) else None
+        def pictured(windows):
+            return all(title in windows and windows[title].frame[2] > 0 for title in titles)
 
-        return wait_until(shown, f"{titles} on the screen")
+        windows = wait_until(self.session.desktop.windows, f"{titles} on the screen", pictured)
+        return [windows[title] for title in titles]
 
 
 class CompositorTest(WaylandSessionTest):
