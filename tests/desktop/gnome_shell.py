@@ -47,6 +47,7 @@ class GnomeShell(WaylandCompositor):
     offers_to_minimise_dialogs = False
     # The shell eases a modal dialog onto its window, the window showing through it meanwhile.
     gsettings = "[org/gnome/desktop/interface]\nenable-animations=false\n"
+    start_timeout = 3 * TIMEOUT
 
     def command(self):
         width, height = self.session.screen_size
@@ -70,9 +71,6 @@ class GnomeShell(WaylandCompositor):
         ).said
         self.session.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus
         super().start()
-        # The shell answers on the bus once its script has started, after the socket: on a loaded
-        # machine, seconds after.
-        wait_until(self._answers, "the shell to answer on the bus", timeout=3 * TIMEOUT)
         # The shell starts in its overview, where windows show as small pictures of themselves, once
         # its start-up animation is over; until then it does not leave it.
         wait_until(
@@ -84,10 +82,12 @@ class GnomeShell(WaylandCompositor):
         if self.evaluate(ANIMATIONS_SCRIPT) is not False:
             raise RuntimeError("the shell did not read the session's settings: its animations are on")
 
-    def _answers(self):
+    def ready(self):
+        # The shell answers on the bus once its script has started, after the socket: on a loaded
+        # machine, seconds after, and a first call may then go unanswered within its bound.
         try:
-            return self.evaluate("true") is True
-        except subprocess.CalledProcessError:
+            return super().ready() and self.evaluate("true") is True
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
             return False
 
     def _call(self, path, method, *arguments):

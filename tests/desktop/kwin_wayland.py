@@ -60,10 +60,9 @@ class KWinWayland(WaylandCompositor):
             "QT_LOGGING_RULES": "kwin_scripting=true",
         }
 
-    def start(self):
-        super().start()
+    def ready(self):
         # Its scripting interface comes on the bus after the socket.
-        wait_until(lambda: session_bus.has_owner(self.session.env, BUS_NAME), "kwin's scripting on the bus")
+        return super().ready() and session_bus.has_owner(self.session.env, BUS_NAME)
 
     def _call(self, path, method, *arguments):
         return session_bus.call(self.session.env, BUS_NAME, path, method, *arguments)

@@ -4,6 +4,7 @@ tells the test of its windows and screen in its own way."""
 
 from desktop.desktop import Desktop
 from desktop.servers import takes_connections
+from desktop.wait_until import TIMEOUT
 
 SOCKET = "wayland-numeri"
 
@@ -12,6 +13,8 @@ class WaylandCompositor(Desktop):
     wayland = True
     # The clients draw their own frames.
     draws_decorations = False
+    # How long it may take to be ready.
+    start_timeout = TIMEOUT
 
     def command(self):
         raise NotImplementedError
@@ -22,11 +25,16 @@ class WaylandCompositor(Desktop):
         self.process = self.session.servers.start(
             self.name,
             self.command(),
-            ready=takes_connections(self.session.path("runtime", SOCKET)),
+            ready=self.ready,
             env={**self.session.env, **self.environment()},
+            timeout=self.start_timeout,
         )
         self.session.env["WAYLAND_DISPLAY"] = SOCKET
         self.session.env["QT_QPA_PLATFORM"] = "wayland"
+
+    def ready(self):
+        """Whether it is ready for the session's clients: it takes them on its socket."""
+        return takes_connections(self.session.path("runtime", SOCKET))()
 
     def environment(self):
         """What it needs in its environment besides the session's own."""
