@@ -37,6 +37,14 @@ USERS_SETTINGS = {
 }
 # The X server's own background, where nothing paints the root window.
 UNPAINTED_ROOT = (0, 0, 0)
+# The probe window's title, as xprop shows it.
+PROBE = '"probe"'
+
+
+def managed_windows():
+    """The windows the desktop manages, as (title, window) in the order it lists them."""
+    clients = window_property("root", "_NET_CLIENT_LIST") or []
+    return [(window_property(int(client, 0), "WM_NAME")[0], int(client, 0)) for client in clients]
 
 
 def write_files(home, files):
@@ -60,17 +68,10 @@ class DesktopSettingsTest(NumeriTestCase):
         with Session(desktop) as session:
             window = subprocess.Popen(["xmessage", "-title", "probe", "a window to frame"], env=session.env)
             try:
-                (probe,) = wait_until(
-                    lambda: subprocess.run(
-                        ["xdotool", "search", "--name", "^probe$"], env=session.env, capture_output=True, text=True
-                    ).stdout.split(),
-                    "the probe window",
-                )
+                managed = wait_until(managed_windows, "the probe managed", lambda windows: PROBE in dict(windows))
+                probe = dict(managed)[PROBE]
                 extents = wait_until(lambda: window_property(probe, "_NET_FRAME_EXTENTS"), "the probe's frame")
-                titles = [
-                    window_property(int(client, 0), "WM_NAME")[0]
-                    for client in window_property("root", "_NET_CLIENT_LIST")
-                ]
+                titles = [title for title, _ in managed_windows()]
                 width, height = session.screen_size
                 edge = ScreenImage(screenshot(session.path("screen.ppm"))).pixel(width - 1, height // 3)[:3]
             finally:
@@ -81,7 +82,7 @@ class DesktopSettingsTest(NumeriTestCase):
     def test_a_users_own_settings_change_nothing_of_the_sessions_desktop(self):
         users = USERS_SETTINGS[self.desktop.name]
         suites = self.shown(self.desktop)
-        self.assertEqual(suites[1:], (['"probe"'], UNPAINTED_ROOT), "windows and the root")
+        self.assertEqual(suites[1:], ([PROBE], UNPAINTED_ROOT), "windows and the root")
 
         # Where the desktop reads the user's settings, they show.
         reading_the_users = type("ReadingTheUsers", (self.desktop,), {"settings_files": lambda desktop: users})
