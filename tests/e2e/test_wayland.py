@@ -1,6 +1,6 @@
 """numeri on a Wayland desktop: it opens there natively, names its desktop entry, reads through the
 window and rings the bell as one new stream on the sound server per successful read, under weston;
-and under each compositor (NUMERI_DESKTOP_COMPOSITOR), as that compositor shows them, its window has
+and under each compositor, as that compositor shows them, its window has
 its frame and every control whole, its error box opens over it as its modal dialog with its title
 whole, and closing the window ends it."""
 
@@ -11,16 +11,17 @@ import re
 import tempfile
 import unittest
 
-from desktop.numeri_program import ROLES, WINDOW_CAPTION, extents, wait_until
+from desktop.numeri_program import ROLES, WINDOW_CAPTION, extents
 from desktop.png_picture import PngPicture, read_rgba
+from desktop.session import Session
 from desktop.sound_streams import PlaybackStreams
 from desktop.thread_starving import starving
 from desktop.title_bar import read_title_bar
+from desktop.wait_until import wait_until
 from desktop.wayland_program import WaylandProgram
-from desktop.wayland_session import COMPOSITOR, WaylandSession
 
 from number_files import write_number_file
-from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase, main
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "*.desktop")
@@ -38,8 +39,7 @@ QT_DISPLAY_READING_THREAD = "WaylandEventThr"
 
 def setUpModule():
     # One session for every class here: the accessibility library keeps to the first bus it finds.
-    WaylandSessionTest.session = WaylandSession(screen_size=(640, 480)).__enter__()
-    unittest.addModuleCleanup(WaylandSessionTest.session.__exit__, None, None, None)
+    WaylandSessionTest.session = unittest.enterModuleContext(Session(NumeriTestCase.desktop, screen_size=(640, 480)))
 
 
 class WaylandSessionTest(NumeriTestCase):
@@ -47,10 +47,6 @@ class WaylandSessionTest(NumeriTestCase):
 
     @classmethod
     def setUpClass(cls):
-        pass
-
-    @classmethod
-    def tearDownClass(cls):
         pass
 
     def setUp(self):
@@ -66,12 +62,11 @@ class WaylandSessionTest(NumeriTestCase):
         """The windows of those titles as the compositor shows them, all at one moment, once it
         shows each with a picture: a compositor may know a window before it has one."""
 
-        def shown():
-            windows = self.session.windows()
-            found = [windows.get(title) for title in titles]
-            return found if all(window and window.frame[2] > 0 for window in found) else None
+        def pictured(windows):
+            return all(title in windows and windows[title].frame[2] > 0 for title in titles)
 
-        return wait_until(shown, f"{titles} on the screen")
+        windows = wait_until(self.session.desktop.windows, f"{titles} on the screen", pictured)
+        return [windows[title] for title in titles]
 
 
 class CompositorTest(WaylandSessionTest):
@@ -105,7 +100,7 @@ class CompositorTest(WaylandSessionTest):
                 )
 
     def test_the_error_box_opens_over_its_window_as_its_modal_dialog(self):
-        if not self.session.compositor.places_dialogs_over_their_windows:
+        if not self.session.desktop.places_dialogs_over_their_windows:
             self.skipTest("the compositor places a dialog where it places any new window")
         self.start()
         # Each box is a new surface, and each is the window's modal dialog.
@@ -115,7 +110,9 @@ class CompositorTest(WaylandSessionTest):
                 window, box_window = self.on_screen(WINDOW_CAPTION, box.title)
                 self.program.close_error_box(box)
                 # So that the next box read is not this one going.
-                wait_until(lambda: box.title not in self.session.windows(), "the box off the screen")
+                wait_until(
+                    self.session.desktop.windows, "the box off the screen", lambda windows: box.title not in windows
+                )
                 x, y, width, height = box_window.frame
                 left, top, window_width, window_height = window.frame
                 self.assertTrue(
@@ -123,7 +120,7 @@ class CompositorTest(WaylandSessionTest):
                     f"the box at {box_window.frame}, its window at {window.frame}",
                 )
                 # Where the compositor keeps whose window the box is, and whether it may be minimised.
-                offers_to_minimise = self.session.compositor.offers_to_minimise_dialogs
+                offers_to_minimise = self.session.desktop.offers_to_minimise_dialogs
                 if offers_to_minimise is not None:
                     self.assertEqual((box_window.parent, box_window.minimizable), (WINDOW_CAPTION, offers_to_minimise))
 
@@ -142,14 +139,16 @@ class CompositorTest(WaylandSessionTest):
         content_top = self.program.box_content_top(box) - box_top
         band = (x, y, width, height - client_height + content_top - BOTTOM_EDGE)
 
-        def title_bar_drawn():
-            title_bar = read_title_bar(
-                PngPicture(self.program.screenshot()), band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland-{COMPOSITOR}.pgm"
+        def title_bar():
+            picture = PngPicture(self.program.screenshot())
+            return read_title_bar(
+                picture, band, f"{ARTIFACTS_DIRECTORY}/box-title-wayland-{self.session.desktop.name}.pgm"
             )
-            return title_bar if title_bar.title else None
 
-        # The compositor may show the box before its first picture is drawn.
-        title_bar = wait_until(title_bar_drawn, "a title on the box")
+        # The compositor may list the box before its first picture is drawn, and a shell that
+        # animates it draws the window below through it meanwhile: only the box's own title is
+        # the box's title bar.
+        title_bar = wait_until(title_bar, "the box's title in its title bar", lambda bar: bar.title == box.title)
         self.program.close_error_box(box)
         self.assertEqual(
             (title_bar.title, len(title_bar.buttons)),
@@ -161,7 +160,7 @@ class CompositorTest(WaylandSessionTest):
         self.program.press("Button2")
 
     def close_from_the_compositor(self):
-        self.session.compositor.close(WINDOW_CAPTION)
+        self.session.desktop.close(WINDOW_CAPTION)
 
     def test_esci_and_the_compositors_close_end_the_program_with_code_zero(self):
         rows = [
@@ -173,7 +172,7 @@ class CompositorTest(WaylandSessionTest):
         ]
         for name, end, starved in rows:
             with self.row(name):
-                if end == self.close_from_the_compositor and not hasattr(self.session.compositor, "close"):
+                if end == self.close_from_the_compositor and not hasattr(self.session.desktop, "close"):
                     self.skipTest("the compositor closes no window for another client")
                 self.start()
                 self.on_screen(WINDOW_CAPTION)
@@ -192,7 +191,7 @@ class WestonTest(WaylandSessionTest):
         self.streams = PlaybackStreams(self.session.env)
         self.addCleanup(lambda: self.streams.close())
         write_number_file(os.path.join(self.folder, "ten.bin"), NUMBERS)
-        self.compositor_log_start = os.path.getsize(self.session.path("weston.log"))
+        self.compositor_log_start = os.path.getsize(self.session.desktop.log())
         self.session.set_user_settings("")
 
     def read(self, position, result):
@@ -202,7 +201,7 @@ class WestonTest(WaylandSessionTest):
         self.program.press("Button1")
         # The result is written before the beep, and read back only after the click handler has
         # returned, so the bell has been rung by then.
-        wait_until(lambda: self.program.text("Edit3") != "before", "the result")
+        wait_until(lambda: self.program.text("Edit3"), "the result", lambda shown: shown != "before")
         self.assertEqual(self.program.text("Edit3"), result)
 
     def quit(self):
@@ -213,7 +212,7 @@ class WestonTest(WaylandSessionTest):
         self.start()
         (entry,) = glob.glob(DESKTOP_ENTRIES)
         # The compositor logs the requests of its clients; from this test's start, ours are the news.
-        with open(self.session.path("weston.log"), errors="replace") as log:
+        with open(self.session.desktop.log(), errors="replace") as log:
             log.seek(self.compositor_log_start)
             app_ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log.read())
         self.assertEqual(app_ids, [os.path.basename(entry).removesuffix(".desktop")])
@@ -250,7 +249,7 @@ class WestonTest(WaylandSessionTest):
                     self.assertEqual((box.title, box.text, box.buttons), ("numeri", box_text, ["OK"]))
                 else:
                     # As in read(): the bell has been rung once the result shows.
-                    wait_until(lambda: self.program.text("Edit3") != "before", "the result")
+                    wait_until(lambda: self.program.text("Edit3"), "the result", lambda shown: shown != "before")
                     successes += 1
                     self.assertEqual(self.streams.wait_for_at_least(successes), successes, "streams so far")
                 self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), (count, result))
@@ -299,5 +298,13 @@ class WestonTest(WaylandSessionTest):
         self.quit()
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "weston": [CompositorTest, WestonTest],
+    "gnome_shell": [CompositorTest],
+    "kwin_wayland": [CompositorTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()
