@@ -38,6 +38,15 @@ Main.layoutManager._startingUp || Main.overview.visible
 
 ANIMATIONS_SCRIPT = "imports.gi.Gio.Settings.new('org.gnome.desktop.interface').get_boolean('enable-animations')"
 
+# A pointer device of the shell's own, made once: the shell takes no input made up by another client.
+POINTER_SCRIPT = """
+const Clutter = imports.gi.Clutter;
+const GLib = imports.gi.GLib;
+if (!global.numeriPointer)
+    global.numeriPointer = Clutter.get_default_backend().get_default_seat()
+        .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+"""
+
 BUS_NAME = "org.gnome.Shell"
 
 
@@ -119,8 +128,29 @@ class GnomeShell(WaylandCompositor):
             ".forEach(window => window.delete(global.get_current_time()))"
         )
 
-    def screenshot(self, folder):
-        path = os.path.join(folder, "screen.png")
-        # Without the cursor and without the flash.
-        self._call("/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot.Screenshot", "false", "false", path)
+    def screenshot(self, folder, cursor=False):
+        """The whole screen, with the cursor where asked, and without the flash."""
+        path = os.path.join(folder, f"screen-{'with' if cursor else 'without'}-cursor.png")
+        self._call(
+            "/org/gnome/Shell/Screenshot",
+            "org.gnome.Shell.Screenshot.Screenshot",
+            "true" if cursor else "false",
+            "false",
+            path,
+        )
         return path
+
+    def move_pointer(self, x, y):
+        """Moves the shell's own pointer to (x, y) on the screen."""
+        self.evaluate(
+            POINTER_SCRIPT + f"global.numeriPointer.notify_absolute_motion(GLib.get_monotonic_time(), {x}, {y}); true"
+        )
+
+    def click(self):
+        """Presses and releases the primary button of the shell's own pointer, where it is."""
+        for state in ("PRESSED", "RELEASED"):
+            self.evaluate(
+                POINTER_SCRIPT
+                + "global.numeriPointer.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY,"
+                + f" Clutter.ButtonState.{state}); true"
+            )

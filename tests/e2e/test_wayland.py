@@ -2,9 +2,11 @@
 window and rings the bell as one new stream on the sound server per successful read, under weston;
 and under each compositor, as that compositor shows them, its window has
 its frame and every control whole, its error box opens over it as its modal dialog with its title
-whole, and closing the window ends it."""
+whole, and closing the window ends it; under GNOME Shell, the wait cursor shows where the pointer is
+while a request runs, in the shell's own screenshots."""
 
 import contextlib
+import hashlib
 import glob
 import os
 import re
@@ -22,6 +24,7 @@ from desktop.wayland_program import WaylandProgram
 
 from number_files import write_number_file
 from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase, main
+from test_busy_cursor import ReadLease
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 DESKTOP_ENTRIES = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "*.desktop")
@@ -35,6 +38,8 @@ CLIENT_AREA_WITHOUT_A_FRAME = (433, 273)
 # Qt's Wayland plugin reads the display in a thread of its own, the first of its threads of that name
 # (the kernel keeps 15 characters of it).
 QT_DISPLAY_READING_THREAD = "WaylandEventThr"
+# The square around the pointer that holds any cursor's picture, whatever its hot spot.
+CURSOR_REACH = 32
 
 
 def setUpModule():
@@ -67,6 +72,9 @@ class WaylandSessionTest(NumeriTestCase):
 
         windows = wait_until(self.session.desktop.windows, f"{titles} on the screen", pictured)
         return [windows[title] for title in titles]
+
+    def wait_off_screen(self, title):
+        wait_until(self.session.desktop.windows, f"{title!r} off the screen", lambda windows: title not in windows)
 
 
 class CompositorTest(WaylandSessionTest):
@@ -110,9 +118,7 @@ class CompositorTest(WaylandSessionTest):
                 window, box_window = self.on_screen(WINDOW_CAPTION, box.title)
                 self.program.close_error_box(box)
                 # So that the next box read is not this one going.
-                wait_until(
-                    self.session.desktop.windows, "the box off the screen", lambda windows: box.title not in windows
-                )
+                self.wait_off_screen(box.title)
                 x, y, width, height = box_window.frame
                 left, top, window_width, window_height = window.frame
                 self.assertTrue(
@@ -298,10 +304,73 @@ class WestonTest(WaylandSessionTest):
         self.quit()
 
 
+class BusyCursorTest(WaylandSessionTest):
+    """The cursor where the pointer is, as the compositor's screenshots with the cursor and without
+    it show it, moved by a pointer of the compositor's own: it takes no input made up by another
+    client."""
+
+    def control_on_screen(self, control):
+        """The middle of the control where the compositor shows it: the window's place on the screen,
+        the frame Qt draws around it, and the control's place in the window."""
+        (window,) = self.on_screen(WINDOW_CAPTION)
+        frame_x, frame_y, frame_width, frame_height = window.frame
+        window_x, window_y, width, height = extents(self.program.window)
+        side = (frame_width - width) // 2
+        top = frame_height - height - side
+        x, y, control_width, control_height = self.program.extents(control)
+        return frame_x + side + x - window_x + control_width // 2, frame_y + top + y - window_y + control_height // 2
+
+    def cursor_picture(self, x, y):
+        """A digest of the cursor's pixels around (x, y), where the screen with the cursor differs
+        from it without; none while no cursor shows there."""
+        width, _, with_cursor = read_rgba(self.session.desktop.screenshot(self.folder, cursor=True))
+        _, _, without_cursor = read_rgba(self.session.desktop.screenshot(self.folder))
+        picture = []
+        for row in range(y - CURSOR_REACH, y + CURSOR_REACH):
+            for column in range(x - CURSOR_REACH, x + CURSOR_REACH):
+                shown, under = with_cursor[row * width + column], without_cursor[row * width + column]
+                picture.append(shown if shown != under else None)
+        return hashlib.sha1(repr(picture).encode()).hexdigest()[:12] if any(picture) else None
+
+    def pointer_moved_in(self, x, y):
+        """Moves the pointer in from outside the window to (x, y); the cursor then shown there. The
+        shell tells a window that comes up under the pointer, or is not yet up, with no event serial,
+        and Qt sets no cursor without one."""
+        self.session.desktop.move_pointer(1, 1)
+        self.session.desktop.move_pointer(x, y)
+        return self.cursor_picture(x, y)
+
+    def test_a_slow_request_shows_the_wait_cursor(self):
+        path = os.path.join(self.folder, "ten.bin")
+        write_number_file(path, list(range(1, 11)))
+        self.start()
+        self.program.type_into("Edit1", "ten.bin")
+        self.program.type_into("Edit4", "10")
+        x, y = self.control_on_screen("Button1")
+        before = wait_until(lambda: self.pointer_moved_in(x, y), "a cursor over LEGGI")
+        with ReadLease(path) as lease:
+            self.session.desktop.click()
+            lease.wait_until_wanted()
+            # The shell draws what the program sent it at its next picture.
+            wait_until(
+                lambda: self.cursor_picture(x, y),
+                f"a cursor over LEGGI during the request other than the one before it, {before}",
+                lambda cursor: cursor not in (before, None),
+            )
+            lease.let_go()
+        wait_until(lambda: self.program.text("Edit3"), "the number read")
+        wait_until(
+            lambda: self.cursor_picture(x, y),
+            f"the cursor over LEGGI after the request the one before it, {before}",
+            lambda cursor: cursor == before,
+        )
+
+
 # The desktops the suite runs under, and what of it runs under each.
 DESKTOPS = {
     "weston": [CompositorTest, WestonTest],
-    "gnome_shell": [CompositorTest],
+    # Only the shell's screenshots show the cursor, and only its own pointer moves it.
+    "gnome_shell": [CompositorTest, BusyCursorTest],
     "kwin_wayland": [CompositorTest],
 }
 
