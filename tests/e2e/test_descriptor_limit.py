@@ -145,6 +145,10 @@ class DescriptorLimitTest(NumeriTestCase):
 DESKTOPS = {
     "no_window_manager": [DescriptorLimitTest],
     "openbox": [DescriptorLimitTest],
+    "xfwm4": [DescriptorLimitTest],
+    "kwin_x11": [DescriptorLimitTest],
+    "mutter": [DescriptorLimitTest],
+    "fluxbox": [DescriptorLimitTest],
 }
 
 
