@@ -5,9 +5,10 @@ its frame and every control whole, its error box opens over it as its modal dial
 whole, and closing the window ends it; under GNOME Shell, the wait cursor shows where the pointer is
 while a request runs, in the shell's own screenshots."""
 
+import collections
 import contextlib
-import hashlib
 import glob
+import hashlib
 import os
 import re
 import tempfile
@@ -40,6 +41,9 @@ CLIENT_AREA_WITHOUT_A_FRAME = (433, 273)
 QT_DISPLAY_READING_THREAD = "WaylandEventThr"
 # The square around the pointer that holds any cursor's picture, whatever its hot spot.
 CURSOR_REACH = 32
+# A cursor on the screen, as digests: of where it covers the screen, which tells one cursor from
+# another wherever it is, and of its pixels there, which also differ with what lies under it.
+ShownCursor = collections.namedtuple("ShownCursor", "shape picture")
 
 
 def setUpModule():
@@ -321,8 +325,8 @@ class BusyCursorTest(WaylandSessionTest):
         return frame_x + side + x - window_x + control_width // 2, frame_y + top + y - window_y + control_height // 2
 
     def cursor_picture(self, x, y):
-        """A digest of the cursor's pixels around (x, y), where the screen with the cursor differs
-        from it without; none while no cursor shows there."""
+        """The cursor around (x, y), where the screen with the cursor differs from it without, as a
+        ShownCursor; none while no cursor shows there."""
         width, _, with_cursor = read_rgba(self.session.desktop.screenshot(self.folder, cursor=True))
         _, _, without_cursor = read_rgba(self.session.desktop.screenshot(self.folder))
         picture = []
@@ -330,7 +334,10 @@ class BusyCursorTest(WaylandSessionTest):
             for column in range(x - CURSOR_REACH, x + CURSOR_REACH):
                 shown, under = with_cursor[row * width + column], without_cursor[row * width + column]
                 picture.append(shown if shown != under else None)
-        return hashlib.sha1(repr(picture).encode()).hexdigest()[:12] if any(picture) else None
+        if not any(picture):
+            return None
+        shape = [pixel is not None for pixel in picture]
+        return ShownCursor(*(hashlib.sha1(repr(part).encode()).hexdigest()[:12] for part in (shape, picture)))
 
     def pointer_moved_in(self, x, y):
         """Moves the pointer in from outside the window to (x, y); the cursor then shown there. The
@@ -347,7 +354,22 @@ class BusyCursorTest(WaylandSessionTest):
         self.program.type_into("Edit1", "ten.bin")
         self.program.type_into("Edit4", "10")
         x, y = self.control_on_screen("Button1")
-        before = wait_until(lambda: self.pointer_moved_in(x, y), "a cursor over LEGGI")
+        # Until the program has set its own cursor, a loaded machine shows the one it had before
+        # there: over LEGGI, the cursor before the request is neither the shell's nor the window's.
+        (window,) = self.on_screen(WINDOW_CAPTION)
+        desktop = wait_until(
+            lambda: self.pointer_moved_in(window.frame[0] // 2, y), "the shell's cursor left of the window"
+        )
+        arrow = wait_until(
+            lambda: self.pointer_moved_in(*self.control_on_screen("Label3")),
+            f"the window's cursor over Label3, not the shell's {desktop}",
+            lambda cursor: cursor and cursor.shape != desktop.shape,
+        )
+        before = wait_until(
+            lambda: self.pointer_moved_in(x, y),
+            f"LEGGI's cursor over it, neither the shell's {desktop} nor the window's {arrow}",
+            lambda cursor: cursor and cursor.shape not in (desktop.shape, arrow.shape),
+        )
         with ReadLease(path) as lease:
             self.session.desktop.click()
             lease.wait_until_wanted()
