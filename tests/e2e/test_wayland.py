@@ -5,7 +5,6 @@ its frame and every control whole, its error box opens over it as its modal dial
 whole, and closing the window ends it; under GNOME Shell, the wait cursor shows where the pointer is
 while a request runs, in the shell's own screenshots."""
 
-import collections
 import contextlib
 import glob
 import hashlib
@@ -41,9 +40,6 @@ CLIENT_AREA_WITHOUT_A_FRAME = (433, 273)
 QT_DISPLAY_READING_THREAD = "WaylandEventThr"
 # The square around the pointer that holds any cursor's picture, whatever its hot spot.
 CURSOR_REACH = 32
-# A cursor on the screen, as digests: of where it covers the screen, which tells one cursor from
-# another wherever it is, and of its pixels there, which also differ with what lies under it.
-ShownCursor = collections.namedtuple("ShownCursor", "shape picture")
 
 
 def setUpModule():
@@ -324,28 +320,30 @@ class BusyCursorTest(WaylandSessionTest):
         x, y, control_width, control_height = self.program.extents(control)
         return frame_x + side + x - window_x + control_width // 2, frame_y + top + y - window_y + control_height // 2
 
-    def cursor_picture(self, x, y):
-        """The cursor around (x, y), where the screen with the cursor differs from it without, as a
-        ShownCursor; none while no cursor shows there."""
+    def cursor_picture(self, x, y, still=False):
+        """A digest of the cursor's pixels around (x, y), where the screen with the cursor differs
+        from it without; none while no cursor shows there, or, where asked for the screen `still`,
+        while the screen there changes: a button redrawn as the pointer comes over it would count as
+        part of the cursor."""
+        _, _, first = read_rgba(self.session.desktop.screenshot(self.folder)) if still else (0, 0, None)
         width, _, with_cursor = read_rgba(self.session.desktop.screenshot(self.folder, cursor=True))
         _, _, without_cursor = read_rgba(self.session.desktop.screenshot(self.folder))
         picture = []
         for row in range(y - CURSOR_REACH, y + CURSOR_REACH):
             for column in range(x - CURSOR_REACH, x + CURSOR_REACH):
                 shown, under = with_cursor[row * width + column], without_cursor[row * width + column]
+                if still and under != first[row * width + column]:
+                    return None
                 picture.append(shown if shown != under else None)
-        if not any(picture):
-            return None
-        shape = [pixel is not None for pixel in picture]
-        return ShownCursor(*(hashlib.sha1(repr(part).encode()).hexdigest()[:12] for part in (shape, picture)))
+        return hashlib.sha1(repr(picture).encode()).hexdigest()[:12] if any(picture) else None
 
-    def pointer_moved_in(self, x, y):
+    def pointer_moved_in(self, x, y, still=False):
         """Moves the pointer in from outside the window to (x, y); the cursor then shown there. The
         shell tells a window that comes up under the pointer, or is not yet up, with no event serial,
         and Qt sets no cursor without one."""
         self.session.desktop.move_pointer(1, 1)
         self.session.desktop.move_pointer(x, y)
-        return self.cursor_picture(x, y)
+        return self.cursor_picture(x, y, still)
 
     def test_a_slow_request_shows_the_wait_cursor(self):
         path = os.path.join(self.folder, "ten.bin")
@@ -354,38 +352,28 @@ class BusyCursorTest(WaylandSessionTest):
         self.program.type_into("Edit1", "ten.bin")
         self.program.type_into("Edit4", "10")
         x, y = self.control_on_screen("Button1")
-        # Until the program has set its own cursor, a loaded machine shows the one it had before
-        # there: over LEGGI, the cursor before the request is neither the shell's nor the window's.
-        (window,) = self.on_screen(WINDOW_CAPTION)
-        desktop = wait_until(
-            lambda: self.pointer_moved_in(window.frame[0] // 2, y), "the shell's cursor left of the window"
-        )
-        arrow = wait_until(
-            lambda: self.pointer_moved_in(*self.control_on_screen("Label3")),
-            f"the window's cursor over Label3, not the shell's {desktop}",
-            lambda cursor: cursor and cursor.shape != desktop.shape,
-        )
-        before = wait_until(
-            lambda: self.pointer_moved_in(x, y),
-            f"LEGGI's cursor over it, neither the shell's {desktop} nor the window's {arrow}",
-            lambda cursor: cursor and cursor.shape not in (desktop.shape, arrow.shape),
-        )
+        before = wait_until(lambda: self.pointer_moved_in(x, y), "a cursor over LEGGI")
         with ReadLease(path) as lease:
             self.session.desktop.click()
             lease.wait_until_wanted()
             # The shell draws what the program sent it at its next picture.
-            wait_until(
+            during = wait_until(
                 lambda: self.cursor_picture(x, y),
                 f"a cursor over LEGGI during the request other than the one before it, {before}",
                 lambda cursor: cursor not in (before, None),
             )
             lease.let_go()
         wait_until(lambda: self.program.text("Edit3"), "the number read")
-        wait_until(
-            lambda: self.cursor_picture(x, y),
-            f"the cursor over LEGGI after the request the one before it, {before}",
-            lambda cursor: cursor == before,
+        after = wait_until(
+            lambda: self.cursor_picture(x, y, still=True),
+            f"a cursor over LEGGI after the request other than the one during it, {during}",
+            lambda cursor: cursor not in (during, None),
         )
+        # The one before was read as the pointer came over LEGGI, where on a loaded machine LEGGI's
+        # redrawing may still go on: read once the screen is still, it is the one after.
+        leggi = wait_until(lambda: self.pointer_moved_in(x, y, still=True), "LEGGI's cursor on a still screen")
+        self.assertNotEqual(during, leggi, "the cursor over LEGGI during the request")
+        self.assertEqual(after, leggi, "the cursor over LEGGI after the request")
 
 
 # The desktops the suite runs under, and what of it runs under each.
