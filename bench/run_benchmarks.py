@@ -18,7 +18,8 @@ import subprocess
 import sys
 import tempfile
 
-from desktop.session import DesktopSession
+from desktop.desktops import DESKTOPS
+from desktop.session import Session
 
 import figure_table as table
 from hyperfine_rounds import interleaved_times
@@ -234,7 +235,7 @@ class Benchmarks:
         ).stdout
         samples = json.loads(output)
         numeri, minimal = samples["numeri"], samples["minimal"]
-        under = f"under {session.window_manager}" if session.window_manager else "with no window manager"
+        under = f"under {session.desktop.name}" if session.desktop.draws_decorations else "with no window manager"
         self.table.heading(
             f"Start-up: numeri vs a minimal Qt 6 window with one button, one Xvfb "
             f"{session.env['DISPLAY']} and a session bus, {under}; medians of {samples['repetitions']} "
@@ -276,13 +277,13 @@ def run(tools):
                 benchmarks.peers(name, evicted)
         benchmarks.peak_memory()
         if tools.numeri:
-            with DesktopSession(window_manager=None) as session:
+            with Session(DESKTOPS["no_window_manager"]) as session:
                 benchmarks.through_window(session)
                 benchmarks.start_up(session)
             # Again under a window manager that answers the frame request and under one that
             # leaves it unanswered, each against the minimal window under the same.
             for window_manager in START_UP_WINDOW_MANAGERS:
-                with DesktopSession(window_manager=window_manager) as session:
+                with Session(DESKTOPS[window_manager]) as session:
                     benchmarks.start_up(session)
         else:
             print("\nThrough the window and start-up: not measured, this build has no window.")

@@ -11,8 +11,8 @@ import os
 import subprocess
 
 from desktop import session_bus
-from desktop.numeri_program import wait_until
-from desktop.session import START_TIMEOUT
+from desktop.wait_until import TIMEOUT, wait_until
+from desktop.wayland_compositor import SOCKET, WaylandCompositor
 from desktop.wayland_window import WaylandWindow
 
 # Each window the shell shows, as it keeps it: the rectangle it shows, the frame the client draws
@@ -36,48 +36,67 @@ if (!Main.layoutManager._startingUp)
 Main.layoutManager._startingUp || Main.overview.visible
 """
 
+ANIMATIONS_SCRIPT = "imports.gi.Gio.Settings.new('org.gnome.desktop.interface').get_boolean('enable-animations')"
+
+# A pointer device of the shell's own, made once: the shell takes no input made up by another client.
+POINTER_SCRIPT = """
+const Clutter = imports.gi.Clutter;
+const GLib = imports.gi.GLib;
+if (!global.numeriPointer)
+    global.numeriPointer = Clutter.get_default_backend().get_default_seat()
+        .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+"""
+
 BUS_NAME = "org.gnome.Shell"
 
 
-class GnomeShell:
-    log_name = "gnome-shell.log"
+class GnomeShell(WaylandCompositor):
+    name = "gnome_shell"
     # The shell offers to minimise no dialog it knows to be modal.
     offers_to_minimise_dialogs = False
-    places_dialogs_over_their_windows = True
+    # The shell eases a modal dialog onto its window, the window showing through it meanwhile.
+    gsettings = "[org/gnome/desktop/interface]\nenable-animations=false\n"
+    start_timeout = 3 * TIMEOUT
 
-    def __init__(self, session):
-        self.session = session
-
-    def start(self, socket_name):
-        """Starts the shell on the socket of that name and waits until it answers on the bus."""
+    def command(self):
         width, height = self.session.screen_size
-        self.session.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.session._start_reporting(
-            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "system-bus.log"
-        )
-        shell = self.session._start_logged(
-            [
-                "gnome-shell",
-                "--headless",
-                "--wayland",
-                "--no-x11",
-                f"--wayland-display={socket_name}",
-                f"--virtual-monitor={width}x{height}",
-                "--unsafe-mode",
-            ],
-            self.log_name,
-        )
-        self.session._wait_for_socket(self.session.path("runtime", socket_name), shell, self.log_name)
-        # The shell answers on the bus once its script has started, after the socket: on a loaded
-        # machine, seconds after.
-        self.session._wait_for_server(shell, self.log_name, self._answers, timeout=3 * START_TIMEOUT)
+        return [
+            "gnome-shell",
+            "--headless",
+            "--wayland",
+            "--no-x11",
+            f"--wayland-display={SOCKET}",
+            f"--virtual-monitor={width}x{height}",
+            "--unsafe-mode",
+        ]
+
+    def environment(self):
+        return {"DBUS_SYSTEM_BUS_ADDRESS": self.system_bus}
+
+    def start(self):
+        """Starts the shell and waits until it answers on the bus, out of its overview."""
+        self.system_bus = self.session.servers.start(
+            "system-bus", ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"]
+        ).said
+        self.session.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus
+        super().start()
         # The shell starts in its overview, where windows show as small pictures of themselves, once
         # its start-up animation is over; until then it does not leave it.
-        wait_until(lambda: self.evaluate(LEAVE_OVERVIEW_SCRIPT) is False, "the shell to leave its overview")
+        wait_until(
+            lambda: self.evaluate(LEAVE_OVERVIEW_SCRIPT),
+            "the shell to leave its overview",
+            lambda shown: shown is False,
+        )
+        # The shell eases nothing on software rendering anyway; the key shows it read the suite's own.
+        if self.evaluate(ANIMATIONS_SCRIPT) is not False:
+            raise RuntimeError("the shell did not read the session's settings: its animations are on")
 
-    def _answers(self):
+    def ready(self):
+        # The shell answers on the bus once its script has started, after the socket: on a loaded
+        # machine, seconds after, and a first call may then go unanswered within its bound.
         try:
-            return self.evaluate("true") is True
-        except subprocess.CalledProcessError:
+            return super().ready() and self.evaluate("true") is True
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
             return False
 
     def _call(self, path, method, *arguments):
@@ -109,8 +128,29 @@ class GnomeShell:
             ".forEach(window => window.delete(global.get_current_time()))"
         )
 
-    def screenshot(self, folder):
-        path = os.path.join(folder, "screen.png")
-        # Without the cursor and without the flash.
-        self._call("/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot.Screenshot", "false", "false", path)
+    def screenshot(self, folder, cursor=False):
+        """The whole screen, with the cursor where asked, and without the flash."""
+        path = os.path.join(folder, f"screen-{'with' if cursor else 'without'}-cursor.png")
+        self._call(
+            "/org/gnome/Shell/Screenshot",
+            "org.gnome.Shell.Screenshot.Screenshot",
+            "true" if cursor else "false",
+            "false",
+            path,
+        )
         return path
+
+    def move_pointer(self, x, y):
+        """Moves the shell's own pointer to (x, y) on the screen."""
+        self.evaluate(
+            POINTER_SCRIPT + f"global.numeriPointer.notify_absolute_motion(GLib.get_monotonic_time(), {x}, {y}); true"
+        )
+
+    def click(self):
+        """Presses and releases the primary button of the shell's own pointer, where it is."""
+        for state in ("PRESSED", "RELEASED"):
+            self.evaluate(
+                POINTER_SCRIPT
+                + "global.numeriPointer.notify_button(GLib.get_monotonic_time(), Clutter.BUTTON_PRIMARY,"
+                + f" Clutter.ButtonState.{state}); true"
+            )

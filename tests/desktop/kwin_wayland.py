@@ -10,7 +10,8 @@ import os
 import shutil
 
 from desktop import session_bus
-from desktop.numeri_program import wait_until
+from desktop.wait_until import wait_until
+from desktop.wayland_compositor import SOCKET, WaylandCompositor
 from desktop.wayland_window import WaylandWindow
 
 # Each window as kwin keeps it: its frame, kwin's decoration included, whether kwin draws that, whether
@@ -27,47 +28,41 @@ print("{mark} " + JSON.stringify(workspace.clientList().map(window => ({{
 """
 
 BUS_NAME = "org.kde.KWin"
+# Every animation of KDE's, kwin's own effects among them, takes no time.
+KDEGLOBALS = "[KDE]\nAnimationDurationFactor=0\n"
 
 
-class KWinWayland:
-    log_name = "kwin_wayland.log"
+class KWinWayland(WaylandCompositor):
+    name = "kwin_wayland"
+    # It draws the frames of its windows.
+    draws_decorations = True
     # kwin offers to minimise every window it frames, a modal dialog too; xdg-shell gives a client
     # no way to ask otherwise.
     offers_to_minimise_dialogs = True
-    places_dialogs_over_their_windows = True
 
     def __init__(self, session):
-        self.session = session
+        super().__init__(session)
         self._queries = 0
 
-    def start(self, socket_name):
-        """Starts the compositor on the socket of that name and waits until it takes clients."""
+    def settings_files(self):
+        return {".config/kdeglobals": KDEGLOBALS}
+
+    def command(self):
         width, height = self.session.screen_size
         binary = shutil.copy(shutil.which("kwin_wayland"), self.session.path("kwin_wayland"))
-        environment = {
-            **self.session.env,
+        return [binary, "--virtual", f"--width={width}", f"--height={height}", f"--socket={SOCKET}", "--no-lockscreen"]
+
+    def environment(self):
+        return {
             # Drawn with QPainter: no OpenGL, which here would be Mesa's software renderer.
             "KWIN_COMPOSE": "Q",
             # What a script prints, in the log.
             "QT_LOGGING_RULES": "kwin_scripting=true",
         }
-        compositor = self.session._start_logged(
-            [
-                binary,
-                "--virtual",
-                f"--width={width}",
-                f"--height={height}",
-                f"--socket={socket_name}",
-                "--no-lockscreen",
-            ],
-            self.log_name,
-            env=environment,
-        )
-        self.session._wait_for_socket(self.session.path("runtime", socket_name), compositor, self.log_name)
+
+    def ready(self):
         # Its scripting interface comes on the bus after the socket.
-        self.session._wait_for_server(
-            compositor, self.log_name, lambda: session_bus.has_owner(self.session.env, BUS_NAME)
-        )
+        return super().ready() and session_bus.has_owner(self.session.env, BUS_NAME)
 
     def _call(self, path, method, *arguments):
         return session_bus.call(self.session.env, BUS_NAME, path, method, *arguments)
@@ -80,13 +75,13 @@ class KWinWayland:
         path = self.session.path(f"{name}.js")
         with open(path, "w") as file:
             file.write(script.format(mark=mark))
-        log_start = os.path.getsize(self.session.path(self.log_name))
+        log_start = os.path.getsize(self.log())
         self._call("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
         try:
             self._call("/Scripting", "org.kde.kwin.Scripting.start")
 
             def printed():
-                with open(self.session.path(self.log_name), errors="replace") as log:
+                with open(self.log(), errors="replace") as log:
                     log.seek(log_start)
                     for line in log:
                         if line.startswith(f"js: {mark} "):

@@ -15,8 +15,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 from desktop.process_ending import GRACE_PERIOD  # noqa: E402
-from desktop.session import end_with_parent  # noqa: E402
-from desktop.x_tools import TIMEOUT, keyboard_window, screenshot, xdotool  # noqa: E402
+from desktop.servers import end_with_parent  # noqa: E402
+from desktop.wait_until import TIMEOUT, wait_until  # noqa: E402
+from desktop.x_tools import keyboard_window, screenshot, xdotool  # noqa: E402
 
 WINDOW_CAPTION = "Legge File di numri casuali"
 FIELDS = {
@@ -43,18 +44,6 @@ ROLES = {
 }
 ACCESSIBLE_NAMES = {**FIELDS, **LABELS, **BUTTONS}
 BOX_ROLES = (Atspi.Role.ALERT, Atspi.Role.DIALOG)
-
-
-def wait_until(condition, what, timeout=TIMEOUT):
-    """Polls `condition` until it gives a true value, which it returns; fails after `timeout`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.01)
 
 
 def children(accessible):
@@ -214,7 +203,7 @@ class NumeriProgram:
     def wait_for_keyboard(self, window, what):
         """Waits until the X server sends the keys typed to `window`. A window manager hands the
         keyboard over as windows come and go, after the program has already taken it as given."""
-        wait_until(lambda: keyboard_window() == int(window), what)
+        wait_until(keyboard_window, what, lambda focused: focused == int(window))
 
     def box_content_top(self, box):
         """Where on the screen the box's content begins: its icon, text and button, below any

@@ -3,7 +3,8 @@ a drag, or reads what the clipboard holds."""
 
 import subprocess
 
-from desktop.x_tools import TIMEOUT, ToolWatch, tool
+from desktop.wait_until import TIMEOUT
+from desktop.x_tools import ToolWatch, tool
 
 
 class OtherProgram(ToolWatch):

@@ -5,7 +5,8 @@ import os
 import signal
 import subprocess
 import sys
-import time
+
+from desktop.wait_until import wait_until
 
 # How long a process has to end once asked, and then once killed.
 GRACE_PERIOD = 5
@@ -61,6 +62,12 @@ def end_process(process, grace_period=GRACE_PERIOD):
         return process.wait(grace_period)
 
 
+def kill_group(process):
+    """Kills the process group that `process` leads at once, where one that is asked to end would
+    take its time."""
+    _signal_group(process.pid, signal.SIGKILL)
+
+
 def _signal_group(group, number):
     try:
         os.killpg(group, number)
@@ -71,9 +78,8 @@ def _signal_group(group, number):
 
 def _group_ended(process, group, timeout):
     """Waits up to `timeout` until the leader has been reaped and no process of its group is left."""
-    deadline = time.monotonic() + timeout
-    while process.poll() is None or group_members(group):
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.01)
-    return True
+    try:
+        wait_until(lambda: process.poll() is not None and not group_members(group), "the group to end", timeout=timeout)
+        return True
+    except AssertionError:
+        return False

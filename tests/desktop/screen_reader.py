@@ -1,70 +1,58 @@
-"""A desktop session with Debian's screen reader in it, as a blind user has one: Orca listening on the
+"""Debian's screen reader in a session, as a blind user has one: Orca listening on the
 accessibility bus and speaking through speech-dispatcher and espeak-ng into the session's sound
 server, where the sink plays to nowhere. What Orca spoke is read back from its debug log."""
 
 import os
 import re
 import shutil
-import signal
 import sys
 import time
 
-from desktop.numeri_program import TIMEOUT, wait_until
-from desktop.sound_server import SoundServerSession
+from desktop.process_ending import kill_group
+from desktop.servers import takes_connections
 from desktop.sound_streams import PlaybackStreams
+from desktop.wait_until import TIMEOUT, wait_until
 
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
 # What Orca says once it listens.
 SCREEN_READER_ON = "Screen reader on."
 # Loading Orca and its speech takes a while on a busy machine of two cores.
-START_TIMEOUT = 60
+START_TIMEOUT = 6 * TIMEOUT
 
 
-class ScreenReaderSession(SoundServerSession):
-    _orca = None
+class ScreenReader:
+    """Orca in a session, started once the desktop is, speaking into the session's sound server."""
 
-    def _start_display(self):
-        super()._start_display()
-        self._start_sound_server()
-
-    def _start(self):
-        super()._start()
+    def __init__(self, session):
+        self.session = session
         # Speech that reaches the sound server opens a stream there: the proof that Orca is heard.
-        streams = PlaybackStreams(self.env)
+        streams = PlaybackStreams(session.env)
         try:
             # One program's server, in the foreground, which does not end when its client leaves.
-            speech_server = self._start_logged(
-                ["speech-dispatcher", "--run-single", "--timeout", "0"], "speech-dispatcher.log"
+            session.servers.start(
+                "speech-dispatcher",
+                ["speech-dispatcher", "--run-single", "--timeout", "0"],
+                ready=takes_connections(session.path("runtime", "speech-dispatcher", "speechd.sock")),
             )
-            self._wait_for_socket(
-                self.path("runtime", "speech-dispatcher", "speechd.sock"), speech_server, "speech-dispatcher.log"
-            )
-            self._orca = self._start_logged([sys.executable, LAUNCHER, self.path("orca-debug.log")], "orca.log")
-            self.speech = SpeechLog(self.path("orca-debug.log"))
+            orca = session.servers.start("orca", [sys.executable, LAUNCHER, session.path("orca-debug.log")])
+            # Asked to end, Orca says goodbye first, and may take the ten seconds of its hang guard.
+            session.servers.at_end(kill_group, orca)
+            self.speech = SpeechLog(session.path("orca-debug.log"))
             try:
                 self.speech.wait_for(SCREEN_READER_ON, since=0, timeout=START_TIMEOUT)
             except AssertionError as failure:
-                with open(self.path("orca.log"), errors="replace") as log:
+                with open(session.path("orca.log"), errors="replace") as log:
                     raise RuntimeError(f"Orca did not start: {failure}\n{log.read()}") from None
             if streams.wait_for_at_least(1) < 1:
                 raise RuntimeError("Orca's speech opened no stream on the sound server")
         finally:
             streams.close()
 
-    def __exit__(self, *exception):
-        # Asked to end, Orca says goodbye first, and may take the ten seconds of its hang guard.
-        if self._orca:
-            try:
-                os.killpg(self._orca.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        super().__exit__(*exception)
-
     def keep_speech_log(self, directory):
         """A copy of Orca's debug log in `directory`, for a failure to show; returns its path."""
         os.makedirs(directory, exist_ok=True)
         kept = os.path.join(directory, f"orca-debug-{os.getpid()}-{time.monotonic_ns()}.log")
-        shutil.copyfile(self.path("orca-debug.log"), kept)
+        shutil.copyfile(self.session.path("orca-debug.log"), kept)
         return kept
 
 
@@ -113,11 +101,11 @@ class SpeechLog:
         """Waits until Orca has read of a focus event after the mark `since`. Orca passes over a focus
         that has moved on by the time it reads of it, so a key pressed before then may bring the focus
         back to what Orca still takes as focused, and Orca says nothing of it."""
-        wait_until(lambda: self.focus_mark() > since, "Orca to read of the focus", timeout)
+        wait_until(lambda: self.focus_mark() > since, "Orca to read of the focus", timeout=timeout)
 
     def wait_for(self, utterance, since, timeout=TIMEOUT):
         """Waits until Orca has said `utterance` after the mark `since`; fails with what it said instead."""
         try:
-            wait_until(lambda: utterance in self.heard(since), f"Orca to say {utterance!r}", timeout)
+            wait_until(lambda: utterance in self.heard(since), f"Orca to say {utterance!r}", timeout=timeout)
         except AssertionError:
             raise AssertionError(f"Orca did not say {utterance!r}; it said {self.heard(since)}") from None

@@ -2,7 +2,7 @@
 
 import subprocess
 
-from desktop.x_tools import TIMEOUT
+from desktop.wait_until import TIMEOUT
 
 
 def call(env, destination, path, method, *arguments):

@@ -4,11 +4,10 @@ announces them, which is how a test hears a bell that plays to a sink of nowhere
 import re
 import subprocess
 import threading
-import time
 
-from desktop.numeri_program import TIMEOUT
 from desktop.process_ending import end_process
-from desktop.session import end_with_parent
+from desktop.servers import end_with_parent
+from desktop.wait_until import TIMEOUT, wait_until
 
 EVENT = re.compile(r"Event '(new|remove)' on (sink-input|client) #(\d+)")
 
@@ -36,10 +35,7 @@ class PlaybackStreams:
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         # It says nothing once it listens: a client of our own coming and going shows that it does.
-        deadline = time.monotonic() + TIMEOUT
-        while not self._heard_a_client_leave(0.1):
-            if time.monotonic() > deadline:
-                raise RuntimeError("pactl subscribe hears nothing")
+        wait_until(lambda: self._heard_a_client_leave(0.1), "pactl subscribe to hear a client leave")
 
     def _read(self):
         for line in self._process.stdout:

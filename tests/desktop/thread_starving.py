@@ -7,7 +7,7 @@ import subprocess
 import sys
 import threading
 
-from desktop.session import end_with_parent
+from desktop.servers import end_with_parent
 
 # How long the thread is starved at most: afterwards it runs as before, so what it was slow to do
 # gets done within a test's bounds.

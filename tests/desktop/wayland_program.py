@@ -56,4 +56,4 @@ class WaylandProgram(NumeriProgram):
         """The whole screen as the compositor shows it, as a PNG file in the session's folder."""
         folder = self.session.path(f"screenshot-{time.monotonic_ns()}")
         os.mkdir(folder)
-        return self.session.compositor.screenshot(folder)
+        return self.session.desktop.screenshot(folder)

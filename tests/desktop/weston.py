@@ -5,48 +5,42 @@ import os
 import re
 import subprocess
 
+from desktop.wait_until import TIMEOUT
+from desktop.wayland_compositor import SOCKET, WaylandCompositor
 from desktop.wayland_window import WaylandWindow
-from desktop.x_tools import TIMEOUT
+
+# The desktop fades in and windows zoom in: a screenshot taken meanwhile shows the colours dimmed.
+CONFIG = "[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
 
 
-class Weston:
-    log_name = "weston.log"
+class Weston(WaylandCompositor):
+    name = "weston"
     # It keeps nothing of the kind.
     offers_to_minimise_dialogs = None
     # It places a dialog where it places any new window, whatever its parent.
     places_dialogs_over_their_windows = False
 
-    def __init__(self, session):
-        self.session = session
+    def settings_files(self):
+        return {".config/weston.ini": CONFIG}
 
-    def start(self, socket_name):
-        """Starts the compositor on the socket of that name and waits until it takes clients."""
+    def command(self):
         width, height = self.session.screen_size
-        # The desktop fades in and windows zoom in: a screenshot taken meanwhile shows the colours
-        # dimmed, so the session turns the animations off.
-        with open(self.session.path("weston.ini"), "w") as config:
-            config.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n")
         # --debug lets a client take screenshots, and the protocol scope logs each request the
         # compositor receives.
-        compositor = self.session._start_logged(
-            [
-                "weston",
-                "--backend=headless-backend.so",
-                "--use-pixman",
-                f"--width={width}",
-                f"--height={height}",
-                f"--socket={socket_name}",
-                f"--config={self.session.path('weston.ini')}",
-                "--idle-time=0",
-                "--debug",
-                "--logger-scopes=log,proto",
-            ],
-            self.log_name,
-        )
-        self.session._wait_for_socket(self.session.path("runtime", socket_name), compositor, self.log_name)
+        return [
+            "weston",
+            "--backend=headless-backend.so",
+            "--use-pixman",
+            f"--width={width}",
+            f"--height={height}",
+            f"--socket={SOCKET}",
+            f"--config={self.session.path('home', '.config', 'weston.ini')}",
+            "--idle-time=0",
+            "--debug",
+            "--logger-scopes=log,proto",
+        ]
 
     def windows(self):
-        """Each top-level window as the compositor shows it, surface and all, by title."""
         # With --debug, the compositor describes its scene to a debug client that asks.
         scene = subprocess.run(
             ["weston-debug", "scene-graph"],

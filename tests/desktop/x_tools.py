@@ -6,10 +6,9 @@ import subprocess
 import time
 
 from desktop.process_ending import GRACE_PERIOD, end_process
+from desktop.wait_until import TIMEOUT
 
 TOOLS_DIRECTORY = os.environ.get("NUMERI_DESKTOP_TOOLS", "")
-# How long a test waits for anything the desktop or the program does in answer.
-TIMEOUT = 10
 
 
 def tool(name):

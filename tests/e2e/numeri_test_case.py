@@ -1,15 +1,23 @@
-"""The base of the end-to-end tests: one desktop session per test program, and failures that say
-what the program showed (fields, error box, a screenshot) besides what was expected."""
+"""The base of the end-to-end tests: one desktop session per test class, under the desktop named on
+the command line, and failures that say what the program showed (fields, error box, a screenshot)
+besides what was expected.
+
+Each test module declares the desktops its cases run under, as a dictionary DESKTOPS of desktop names
+to the test classes, or single tests, that run there, and ends with `main()`: run as
+`test_x.py DESKTOP`, it runs what DESKTOPS lists for that desktop (the first one listed, without a
+name). CMake reads the same declaration (list_suites.py) and adds one ctest test for each pair."""
 
 import contextlib
 import faulthandler
 import functools
 import os
+import sys
 import unittest
 
+from desktop.desktops import DESKTOPS
 from desktop.numeri_program import NumeriProgram, centre
 from desktop.other_program import OtherProgram
-from desktop.session import DesktopSession
+from desktop.session import Session
 from desktop.x_tools import BellCounter, xdotool
 
 ARTIFACTS_DIRECTORY = os.environ.get("NUMERI_E2E_ARTIFACTS", os.getcwd())
@@ -30,9 +38,11 @@ def _showing_program_state(test):
 
 class NumeriTestCase(unittest.TestCase):
     program = None
-    # The desktop the class's tests run on, and what it is made with.
-    session_type = DesktopSession
-    session_options = {}
+    # The desktop the tests run under (a Desktop class, which main() sets), and what else their
+    # session is made with.
+    desktop = None
+    screen_size = (1024, 768)
+    screen_reader = False
 
     def __init_subclass__(cls, **kwargs):
         super().__init_subclass__(**kwargs)
@@ -42,17 +52,11 @@ class NumeriTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = cls.session_type(**cls.session_options).__enter__()
-        try:
-            cls.bells = BellCounter()
-        except BaseException:
-            cls.session.__exit__(None, None, None)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.bells.close()
-        cls.session.__exit__(None, None, None)
+        cls.session = cls.enterClassContext(
+            Session(cls.desktop, screen_size=cls.screen_size, screen_reader=cls.screen_reader)
+        )
+        cls.bells = BellCounter()
+        cls.addClassCleanup(cls.bells.close)
 
     def start(self, **options):
         """Starts the program; it is ended with the test if it is still running then."""
@@ -92,3 +96,31 @@ class NumeriTestCase(unittest.TestCase):
         if self.program is None:
             return "--- the program was not started ---"
         return "--- what the program showed ---\n" + self.program.describe(ARTIFACTS_DIRECTORY)
+
+
+def main():
+    """Runs the calling module's tests declared for the desktop named by the first argument, or for
+    the first desktop it declares; the other arguments are unittest's (-v, -f, -k ...)."""
+    declared = sys.modules["__main__"].DESKTOPS
+    arguments = sys.argv[1:]
+    desktop = arguments.pop(0) if arguments and not arguments[0].startswith("-") else next(iter(declared))
+    NumeriTestCase.desktop = DESKTOPS[desktop]
+    unittest.main(argv=[sys.argv[0], *arguments], defaultTest=[], testLoader=DeclaredTestsLoader(declared[desktop]))
+
+
+class DeclaredTestsLoader(unittest.TestLoader):
+    """Loads, for unittest.main, the tests a module declares for one desktop: whole test classes,
+    and single tests, given as their methods."""
+
+    def __init__(self, declared):
+        super().__init__()
+        self._declared = declared
+
+    def loadTestsFromNames(self, names, module=None):
+        suite = self.suiteClass()
+        for entry in self._declared:
+            if isinstance(entry, type):
+                suite.addTests(self.loadTestsFromTestCase(entry))
+            else:
+                suite.addTests(self.loadTestsFromName(entry.__qualname__, module))
+        return suite

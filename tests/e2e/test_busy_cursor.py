@@ -5,14 +5,14 @@ failure: the error box shows the normal arrow."""
 import fcntl
 import os
 import signal
-import unittest
 from contextlib import nullcontext
 
-from desktop.numeri_program import TIMEOUT, extents
+from desktop.numeri_program import extents
+from desktop.wait_until import TIMEOUT
 from desktop.x_tools import CursorWatch, cursor_at, xdotool
 
 from number_files import write_number_file
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 X_CURSOR_FONT_X = 0  # XC_X_cursor, which none of the program's windows shows
 X_CURSOR_FONT_WATCH = 150  # XC_watch, the X server's own busy cursor
@@ -120,5 +120,11 @@ class BusyCursorTest(NumeriTestCase):
                 self.assertEqual(self.cursor_over("Button1").digest, self.question_arrow.digest, "over LEGGI after")
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [BusyCursorTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

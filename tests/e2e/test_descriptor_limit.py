@@ -4,18 +4,17 @@ one line why it cannot and exits with 1; it never stays on the screen as a frame
 import os
 import resource
 import subprocess
-import time
-import unittest
 
 from desktop.numeri_program import Atspi, WINDOW_CAPTION, children, extents
 from desktop.process_ending import GRACE_PERIOD
 from desktop.screen_image import ScreenImage
 from desktop.screen_text import read_line
-from desktop.session import end_with_parent
-from desktop.x_tools import TIMEOUT, screenshot, window_geometry
+from desktop.servers import end_with_parent
+from desktop.wait_until import TIMEOUT, wait_until
+from desktop.x_tools import screenshot, window_geometry
 
 from number_files import write_number_file
-from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase, main
 
 # Label7's background (clLime): on the screen only once the window has drawn itself.
 LABEL7_FACE = (0, 255, 0)
@@ -64,15 +63,18 @@ class DescriptorLimitTest(NumeriTestCase):
             process.kill()
             process.wait(GRACE_PERIOD)
 
-    def window_drawn(self, process, seen):
-        """Whether the process's window shows Label7's face on the screen; notes in `seen` what it saw."""
+    def shown(self, process):
+        """What the process shows: its exit code once it has ended, else its windows, the commonest
+        colours on the screen in the last of them, and whether Label7's face is among those."""
+        if process.poll() is not None:
+            return {"ended": process.returncode}
         found = subprocess.run(
             ["xdotool", "search", "--pid", str(process.pid), "--name", f"^{WINDOW_CAPTION}$"],
             capture_output=True,
             text=True,
             timeout=TIMEOUT,
         ).stdout.split()
-        seen["windows"] = found
+        seen = {"windows": found, "drawn": False}
         for window in found:
             x, y, width, height = window_geometry(window)
             left, top = max(x, 0), max(y, 0)
@@ -84,21 +86,25 @@ class DescriptorLimitTest(NumeriTestCase):
             colours = picture.colours((left, top, right - left, bottom - top))
             seen["colours"] = colours.most_common(3)
             if LABEL7_FACE in colours:
-                return True
-        return False
+                seen["drawn"] = True
+                return seen
+        return seen
 
     def test_at_any_limit_the_window_paints_or_the_program_says_why_and_exits_with_1(self):
         outcomes = {}
         for limit in START_LIMITS:
             with self.subTest(limit=limit):
                 process, log_path = self.start_limited(limit)
-                seen = {}
-                deadline = time.monotonic() + TIMEOUT
-                while process.poll() is None and not self.window_drawn(process, seen):
-                    if time.monotonic() > deadline:
-                        picture = screenshot(os.path.join(ARTIFACTS_DIRECTORY, f"limit-{limit}.ppm"))
-                        self.fail(f"neither drawn nor ended after {TIMEOUT} s; last seen {seen}, screen {picture}")
-                    time.sleep(0.05)
+                try:
+                    wait_until(
+                        lambda: self.shown(process),
+                        "the window drawn or the program ended",
+                        lambda seen: "ended" in seen or seen["drawn"],
+                    )
+                except AssertionError as neither:
+                    os.makedirs(ARTIFACTS_DIRECTORY, exist_ok=True)
+                    picture = screenshot(os.path.join(ARTIFACTS_DIRECTORY, f"limit-{limit}.ppm"))
+                    self.fail(f"{neither}; screen {picture}")
                 self.end(process)
                 with open(log_path, errors="replace") as log:
                     said = log.read()
@@ -135,5 +141,16 @@ class DescriptorLimitTest(NumeriTestCase):
         self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("10", "7"))
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [DescriptorLimitTest],
+    "openbox": [DescriptorLimitTest],
+    "xfwm4": [DescriptorLimitTest],
+    "kwin_x11": [DescriptorLimitTest],
+    "mutter": [DescriptorLimitTest],
+    "fluxbox": [DescriptorLimitTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -5,23 +5,13 @@ accessibility library keeps to the first bus it finds, and the X suite's session
 
 import os
 import resource
-import tempfile
-import unittest
 
-from desktop.numeri_program import wait_until
 from desktop.png_picture import PngPicture
-from desktop.wayland_program import WaylandProgram
-from desktop.wayland_session import WaylandSession
+from desktop.wait_until import wait_until
 
 from number_files import write_number_file
-from numeri_test_case import NumeriTestCase
-
-NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
-
-
-def setUpModule():
-    DescriptorLimitWaylandTest.session = WaylandSession(screen_size=(640, 480)).__enter__()
-    unittest.addModuleCleanup(DescriptorLimitWaylandTest.session.__exit__, None, None, None)
+from numeri_test_case import main
+from test_wayland import NUMBERS, WaylandSessionTest, setUpModule  # noqa: F401 (unittest calls setUpModule)
 
 
 def lowest_free_descriptor(pid):
@@ -42,27 +32,10 @@ def stop_icon_drawn(picture, frame):
     )
 
 
-class DescriptorLimitWaylandTest(NumeriTestCase):
-    """On the module's session; no X server, so no X bell to count."""
-
-    @classmethod
-    def setUpClass(cls):
-        pass
-
-    @classmethod
-    def tearDownClass(cls):
-        pass
-
-    def drawn_window(self, title):
-        """The window of that title once the compositor shows it with a picture."""
-        window = self.session.windows().get(title)
-        return window if window and window.frame[2] > 0 else None
-
+class DescriptorLimitWaylandTest(WaylandSessionTest):
     def start_reading_ten(self):
-        folder = tempfile.mkdtemp(dir=self.session.directory)
-        write_number_file(os.path.join(folder, "ten.bin"), NUMBERS)
-        self.program = WaylandProgram(self.session, cwd=folder)
-        self.addCleanup(self.program.end)
+        write_number_file(os.path.join(self.folder, "ten.bin"), NUMBERS)
+        self.start()
         self.program.type_into("Edit1", "ten.bin")
         self.program.type_into("Edit4", "1")
         return self.program.process.pid
@@ -78,15 +51,15 @@ class DescriptorLimitWaylandTest(NumeriTestCase):
                     self.program.press("Button1")
                     box = self.program.wait_for_error_box()
                     self.assertEqual(box.text, "Too many open files.")
-                    shown = wait_until(lambda: self.drawn_window(box.title), "the box on the screen")
+                    (shown,) = self.on_screen(box.title)
                     picture = PngPicture(self.program.screenshot())
                     self.assertTrue(stop_icon_drawn(picture, shown.frame), f"the box's stop icon in {shown.frame}")
                     self.program.close_error_box(box)
-                    wait_until(lambda: box.title not in self.session.windows(), "the box off the screen")
+                    self.wait_off_screen(box.title)
         finally:
             resource.prlimit(pid, resource.RLIMIT_NOFILE, (soft, hard))
         self.program.press("Button1")
-        wait_until(lambda: self.program.text("Edit3") == "7", "the number read")
+        wait_until(lambda: self.program.text("Edit3"), "the number read", lambda shown: shown == "7")
         self.assertEqual(self.program.text("Edit2"), "10")
 
     def test_with_no_descriptor_free_to_draw_a_box_the_program_says_why_in_one_line_and_exits_with_1(self):
@@ -100,5 +73,11 @@ class DescriptorLimitWaylandTest(NumeriTestCase):
         self.assertEqual(said, ["numeri: no file descriptor free to show the error box: Too many open files."])
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "weston": [DescriptorLimitWaylandTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

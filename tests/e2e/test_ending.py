@@ -3,11 +3,10 @@
 import os
 import shutil
 import tempfile
-import unittest
 
 from desktop.x_tools import close_window
 
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 
 class EndingTest(NumeriTestCase):
@@ -49,5 +48,16 @@ class EndingTest(NumeriTestCase):
                 self.assertEqual(self.program.wait_for_exit(), 0)
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [EndingTest],
+    "openbox": [EndingTest],
+    "xfwm4": [EndingTest],
+    "kwin_x11": [EndingTest],
+    "mutter": [EndingTest],
+    "fluxbox": [EndingTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -5,14 +5,14 @@ copying, and boxes one after another leave no memory behind."""
 import os
 import random
 import resource
-import unittest
 
-from desktop.numeri_program import Atspi, has_state, wait_until
+from desktop.numeri_program import Atspi, has_state
 from desktop.other_program import clipboard_text
+from desktop.wait_until import wait_until
 from desktop.x_tools import published_frame, xdotool
 
 from number_files import write_number_file
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 
@@ -112,5 +112,21 @@ class ErrorBoxTest(NumeriTestCase):
         self.assertLess(growth, 128, "KiB of anonymous memory gained over 400 boxes")
 
 
+# The desktops the suite runs under, and what of it runs under each: under most window managers,
+# without the 500 boxes one after another, to keep the whole run short.
+BOXES_OVER_THE_WINDOW = [
+    ErrorBoxTest.test_a_box_comes_up_with_every_descriptor_taken_and_the_window_reads_once_they_are_free,
+    ErrorBoxTest.test_a_box_fits_the_screen_with_its_button_in_reach_and_its_text_whole,
+]
+DESKTOPS = {
+    "no_window_manager": [ErrorBoxTest],
+    "openbox": [ErrorBoxTest],
+    "xfwm4": BOXES_OVER_THE_WINDOW,
+    "kwin_x11": BOXES_OVER_THE_WINDOW,
+    "mutter": BOXES_OVER_THE_WINDOW,
+    "fluxbox": BOXES_OVER_THE_WINDOW,
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -4,7 +4,6 @@ a position of any length pasted, and files dragged from another program."""
 
 import ctypes
 import os
-import unittest
 import urllib.parse
 
 import gi
@@ -19,7 +18,7 @@ from desktop.screen_text import read_line  # noqa: E402
 from desktop.x_tools import screenshot, xdotool  # noqa: E402
 
 from number_files import write_number_file  # noqa: E402
-from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase  # noqa: E402
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase, main  # noqa: E402
 
 NUMBERS = [7, -1, 2147483647, 5, 0, 42, 1000000, -99, 5, -2147483648]
 LAST = " (è l'ultimo)"
@@ -207,5 +206,11 @@ class FieldsTest(NumeriTestCase):
                 self.assertEqual((self.program.text("Edit2"), self.program.text("Edit3")), ("3", str(NUMBERS[2])))
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [FieldsTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -5,16 +5,14 @@ manager with the title whole, asking for no minimise or maximise; as the window 
 server and the screen tell them. Without a window manager nothing draws a frame, and the window
 keeps the client area a classic frame would leave."""
 
-import os
 import subprocess
-import time
-import unittest
 
-from desktop.numeri_program import ROLES, extents, wait_until
+from desktop import openbox
+from desktop.numeri_program import ROLES, extents
 from desktop.screen_image import ScreenImage
 from desktop.title_bar import read_title_bar
+from desktop.wait_until import TIMEOUT, wait_until
 from desktop.x_tools import (
-    TIMEOUT,
     WindowSizesWatch,
     framed,
     outer_window,
@@ -25,38 +23,21 @@ from desktop.x_tools import (
     xdotool,
 )
 
-from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase, main
 
 STORED_OUTER_FRAME = (214, 221, 441, 300)
 CLIENT_AREA_WITHOUT_A_FRAME = (214, 221, 433, 273)
 # The lowest control, "<-- Esci", ends this far down the client area.
 LOWEST_CONTROL_BOTTOM = 265
-DEFAULT_THEME, THICK_THEME = "Clearlooks", "Clearlooks-3.4"
+THICK_THEME = "Clearlooks-3.4"
 MINIMISE = {"_NET_WM_ACTION_MINIMIZE"}
 MAXIMISE = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
-# The window managers whose policy offers minimise to every dialog, whatever it asks for.
-MINIMISING_EVERY_DIALOG = {"openbox", "kwin_x11"}
-# Those whose policy places a dialog where it overlaps no other window, not over its own.
-PLACING_DIALOGS_APART = {"awesome"}
-# Those that publish no _NET_WM_ALLOWED_ACTIONS at all.
-LISTING_NO_ACTIONS = {"awesome"}
 # _MOTIF_WM_HINTS: the flag that says its functions are given; among the functions, "all but
 # those that follow", minimise and maximise.
 MOTIF_FUNCTIONS_GIVEN, MOTIF_ALL_BUT, MOTIF_MINIMISE, MOTIF_MAXIMISE = 0x1, 0x1, 0x8, 0x10
 # Far more than a window manager takes to map a window it is asked to map, even on a loaded
 # machine, and far less than a wait on one that leaves the frame request unanswered.
 MADE_TO_MAPPED_SECONDS = 1.0
-
-
-def wait_for_value(read, expected, part=lambda value: value):
-    """Reads until the part of the reading that is checked is `expected`, for at most the waits'
-    timeout; returns the last reading, for the check that follows to show."""
-    value = read()
-    deadline = time.monotonic() + TIMEOUT
-    while part(value) != expected and time.monotonic() < deadline:
-        time.sleep(0.01)
-        value = read()
-    return value
 
 
 class FrameTest(NumeriTestCase):
@@ -83,32 +64,26 @@ class FrameTest(NumeriTestCase):
 
     def thicken_openbox_captions(self):
         """Openbox's captions in a 22-point face, thicker than mutter's 37 pixels, until the test ends."""
-        config = self.session.path("home", ".config", "openbox", "rc.xml")
-        os.makedirs(os.path.dirname(config), exist_ok=True)
-        faces = "".join(
-            f'<font place="{place}"><name>sans</name><size>22</size></font>'
-            for place in ("ActiveWindow", "InactiveWindow")
-        )
-        with open(config, "w") as file:
-            file.write(
-                '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">'
-                f"<theme><name>{THICK_THEME}</name>{faces}</theme></openbox_config>\n"
-            )
-        self.reconfigure_openbox(THICK_THEME)
-        self.addCleanup(self.reconfigure_openbox, DEFAULT_THEME)
-        self.addCleanup(os.remove, config)
+        self.reconfigure_openbox(THICK_THEME, 22)
+        self.addCleanup(self.reconfigure_openbox, openbox.THEME, openbox.CAPTION_POINTS)
 
-    def reconfigure_openbox(self, theme):
+    def reconfigure_openbox(self, theme, caption_points):
+        with open(self.session.path("home", openbox.RC_PATH), "w") as file:
+            file.write(openbox.rc_xml(theme, caption_points))
         subprocess.run(["openbox", "--reconfigure"], env=self.session.env, check=True, timeout=TIMEOUT)
         # Openbox names the theme it has taken on the root once it has read its settings again.
-        wait_until(lambda: window_property("root", "_OB_THEME") == [f'"{theme}"'], f"openbox to take {theme}")
+        wait_until(
+            lambda: window_property("root", "_OB_THEME"),
+            f"openbox to take {theme}",
+            lambda named: named == [f'"{theme}"'],
+        )
 
     def test_the_outer_frame_has_the_stored_place_and_size_and_every_control_shows_whole(self):
         rows = [
             # name, whether the captions are too thick for the stored height
             ("the_frame_as_it_comes", False),
         ]
-        if self.session.window_manager == "openbox":
+        if isinstance(self.session.desktop, openbox.Openbox):
             rows.append(("a_caption_too_thick_grows_the_window_rather_than_cut_a_control", True))
         for name, thick in rows:
             with self.row(name):
@@ -117,16 +92,18 @@ class FrameTest(NumeriTestCase):
                 with WindowSizesWatch() as sizes:
                     self.start()
                     window = int(self.program.x_window)
-                    if self.session.window_manager:
+                    if self.session.desktop.draws_decorations:
                         frame = self.frame_extents()
                         left, right, top, bottom = frame
                         x, y, width, height = STORED_OUTER_FRAME
                         expected = (x, y, width, max(height, top + LOWEST_CONTROL_BOTTOM + bottom))
                         # A window manager that did not answer in time has the window framed again.
-                        outer = wait_for_value(lambda: self.visible_frame(window), expected)
+                        outer = wait_until(
+                            lambda: self.visible_frame(window), "the frame", lambda seen: seen == expected
+                        )
                     else:
                         frame, expected = (0, 0, 0, 0), CLIENT_AREA_WITHOUT_A_FRAME
-                        outer = wait_for_value(lambda: window_geometry(window), expected)
+                        outer = wait_until(lambda: window_geometry(window), "the window", lambda seen: seen == expected)
                     frame_window = outer_window(window)
                 # Shown without waiting on the window manager.
                 made_to_mapped = sizes.mapped[frame_window] - sizes.created[window]
@@ -138,7 +115,7 @@ class FrameTest(NumeriTestCase):
                 shown = [
                     size
                     for size in sizes.shown.get(frame_window, [])
-                    if not self.session.window_manager or size[1] > CLIENT_AREA_WITHOUT_A_FRAME[3]
+                    if not self.session.desktop.draws_decorations or size[1] > CLIENT_AREA_WITHOUT_A_FRAME[3]
                 ]
                 # Sized before it was mapped, or, where the window manager did not answer in
                 # time, once after.
@@ -159,7 +136,7 @@ class FrameTest(NumeriTestCase):
                 self.doCleanups()
 
     def test_the_error_box_is_the_desktops_modal_dialog_over_the_window_with_its_title_whole(self):
-        if not self.session.window_manager:
+        if not self.session.desktop.draws_decorations:
             self.skipTest("without a window manager nothing frames the box")
         self.start(cwd=self.session.directory)
         rows = [
@@ -182,7 +159,7 @@ class FrameTest(NumeriTestCase):
                 )
                 self.assertEqual(
                     over,
-                    self.session.window_manager not in PLACING_DIALOGS_APART,
+                    self.session.desktop.places_dialogs_over_their_windows,
                     f"the box at {x, y, width, height}, the window at {main_x, main_y, main_width, main_height}",
                 )
                 # The window manager draws a caption above the box, as on its other dialogs.
@@ -191,14 +168,14 @@ class FrameTest(NumeriTestCase):
                 content_top = self.program.box_content_top(box)
                 title_bar_height = top + content_top - extents(box.accessible)[1]
                 # A window manager may draw the caption again once it has laid the box out.
-                title_bar = wait_for_value(
+                title_bar = wait_until(
                     lambda: read_title_bar(
                         ScreenImage(screenshot(self.session.path("box.ppm"))),
                         (x + left, y, width - left - right, title_bar_height),
-                        f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.window_manager}.pgm",
+                        f"{ARTIFACTS_DIRECTORY}/box-title-{self.session.desktop.name}.pgm",
                     ),
-                    box.title,
-                    lambda bar: bar.title,
+                    "the box's title in its title bar",
+                    lambda bar: bar.title == box.title,
                 )
                 self.assertEqual(title_bar.title, box.title, f"frame {left, right, top, bottom}")
                 # The box asks for neither minimise nor maximise; what the window manager offers
@@ -208,10 +185,10 @@ class FrameTest(NumeriTestCase):
                     flags & MOTIF_FUNCTIONS_GIVEN and not functions & (MOTIF_ALL_BUT | MOTIF_MINIMISE | MOTIF_MAXIMISE),
                     f"Motif hints {flags:#x}, functions {functions:#x}",
                 )
-                if self.session.window_manager not in LISTING_NO_ACTIONS:
+                minimising = self.session.desktop.offers_to_minimise_dialogs
+                if minimising is not None:
                     offered = set(window_property(window, "_NET_WM_ALLOWED_ACTIONS"))
                     self.assertEqual(offered & MAXIMISE, set())
-                    minimising = self.session.window_manager in MINIMISING_EVERY_DIALOG
                     self.assertEqual(offered & MINIMISE, MINIMISE if minimising else set())
 
                 if keys:
@@ -226,7 +203,7 @@ class FrameTest(NumeriTestCase):
                 self.assertIsNone(self.program.process.poll(), "the program ended")
 
     def test_a_click_on_the_window_while_the_box_is_up_leaves_the_box_on_top_with_the_keyboard(self):
-        if not self.session.window_manager:
+        if not self.session.desktop.draws_decorations:
             self.skipTest("without a window manager nothing raises or activates a window")
         self.start(cwd=self.session.directory)
         box, window = self.show_error_box()
@@ -238,12 +215,16 @@ class FrameTest(NumeriTestCase):
         self.program.settle()
         # A window manager can activate the window clicked first; the program then asks it to
         # activate the box, and it does so once it has read that request.
-        active = wait_for_value(lambda: int(window_property("root", "_NET_ACTIVE_WINDOW")[0], 0), window)
+        active = wait_until(
+            lambda: int(window_property("root", "_NET_ACTIVE_WINDOW")[0], 0),
+            "the box active",
+            lambda seen: seen == window,
+        )
         self.assertEqual(active, window, "the active window")
         self.program.wait_for_keyboard(window, "the box to keep the keyboard")
-        stacking = wait_for_value(
+        stacking = wait_until(
             lambda: [int(client, 0) for client in window_property("root", "_NET_CLIENT_LIST_STACKING")],
-            True,
+            "the box above the window",
             lambda clients: clients.index(window) > clients.index(int(self.program.x_window)),
         )
         self.assertGreater(stacking.index(window), stacking.index(int(self.program.x_window)), "box below the window")
@@ -251,5 +232,17 @@ class FrameTest(NumeriTestCase):
         self.program.wait_for_no_box()
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [FrameTest],
+    "openbox": [FrameTest],
+    "xfwm4": [FrameTest],
+    "kwin_x11": [FrameTest],
+    "mutter": [FrameTest],
+    "fluxbox": [FrameTest],
+    "awesome": [FrameTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -4,12 +4,12 @@ field it names, as wide as at 96 dpi scaled."""
 
 import collections
 import subprocess
-import unittest
 
 from desktop.screen_image import ScreenImage
-from desktop.x_tools import TIMEOUT, screenshot, xdotool
+from desktop.wait_until import TIMEOUT
+from desktop.x_tools import screenshot, xdotool
 
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 FACE, WHITE = (239, 239, 239), (255, 255, 255)
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
@@ -98,7 +98,7 @@ class Picture:
 
 class DensityTest(NumeriTestCase):
     # Room for the window at twice its size, at twice its place.
-    session_options = {"screen_size": (1400, 1050)}
+    screen_size = (1400, 1050)
 
     def setUp(self):
         self.addCleanup(self.end_at_96_dpi)
@@ -242,5 +242,11 @@ class DensityTest(NumeriTestCase):
                 self.end_at_96_dpi()
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [DensityTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

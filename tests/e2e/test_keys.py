@@ -1,13 +1,13 @@
 """The keyboard on the window as on a desktop: Enter presses the button that has the focus, as Space
 does, and neither button becomes the window's default, so Enter and Escape in a field press nothing."""
 
-import unittest
 
-from desktop.numeri_program import FIELDS, TAB_ORDER, wait_until
+from desktop.numeri_program import FIELDS, TAB_ORDER
+from desktop.wait_until import wait_until
 from desktop.x_tools import xdotool
 
 from number_files import write_number_file
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 PRESSING_KEYS = ["Return", "KP_Enter", "space"]
 
@@ -22,7 +22,7 @@ class KeysTest(NumeriTestCase):
         self.program.click("Edit1")
         for _ in range(TAB_ORDER.index(control)):
             self.program.key("Tab")
-        wait_until(lambda: self.program.focused_control() == control, f"the focus in {control}")
+        wait_until(self.program.focused_control, f"the focus in {control}", lambda focused: focused == control)
 
     def fill_in(self, file_name, position):
         self.program.type_into("Edit1", file_name)
@@ -79,5 +79,13 @@ class KeysTest(NumeriTestCase):
                 self.assert_keys_start_nothing(["Return", "KP_Enter", "Escape"], ("", "before"))
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [KeysTest],
+    "openbox": [KeysTest],
+    "xfwm4": [KeysTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

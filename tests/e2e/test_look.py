@@ -1,15 +1,15 @@
 """What the window looks like and how the keyboard and the pointer meet it."""
 
 import os
-import unittest
 
-from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents, wait_until
+from desktop.numeri_program import BUTTONS, FIELDS, WINDOW_CAPTION, extents
 from desktop.png_picture import read_rgba
 from desktop.screen_image import ScreenImage
+from desktop.wait_until import wait_until
 from desktop.x_tools import cursor_at, cursor_digest, screenshot, xdotool
 
 from number_files import write_number_file
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 AQUA, LIME, YELLOW = (0, 255, 255), (0, 255, 0), (255, 255, 0)
 NAVY, RED, BLACK = (0, 0, 128), (255, 0, 0), (0, 0, 0)
@@ -44,7 +44,7 @@ class LookTest(NumeriTestCase):
         for control in TAB_ORDER[1:]:
             with self.row(f"tab_to_{control}"):
                 self.program.key("Tab")
-                wait_until(lambda: self.program.focused_control() == control, f"the focus in {control}")
+                wait_until(self.program.focused_control, f"the focus in {control}", lambda focused: focused == control)
 
     def test_enter_and_escape_in_a_field_start_and_end_nothing(self):
         self.program.type_into("Edit1", "ten.bin")
@@ -112,5 +112,13 @@ class LookTest(NumeriTestCase):
             self.assertNotEqual(arrow.digest, help_cursor.digest)
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [LookTest],
+    "openbox": [LookTest],
+    "xfwm4": [LookTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -6,13 +6,12 @@ import stat
 import subprocess
 import sys
 import tempfile
-import unittest
 
-from desktop.numeri_program import wait_until
 from desktop.process_ending import end_process
+from desktop.wait_until import wait_until
 
 from number_files import FileSnapshot, write_number_file
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 LAST = " (è l'ultimo)"
@@ -150,5 +149,13 @@ class ReadingTest(NumeriTestCase):
         self.assertEqual(self.program.text("Edit3"), "7")
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [ReadingTest],
+    "openbox": [ReadingTest],
+    "xfwm4": [ReadingTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

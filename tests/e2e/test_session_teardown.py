@@ -12,8 +12,11 @@ import threading
 import time
 import unittest
 
+from desktop.no_window_manager import NoWindowManager
 from desktop.process_ending import group_members
-from desktop.session import DesktopSession
+from desktop.session import Session
+
+from numeri_test_case import main
 
 GRACE_PERIOD = 1
 # The grace period twice over (SIGTERM, then SIGKILL), and room for a loaded machine.
@@ -49,19 +52,20 @@ while True:
 KILLED = re.compile(r"^(\S+) \(pid (\d+)\) did not end on SIGTERM", re.MULTILINE)
 
 
-class SessionWithAServer(DesktopSession):
-    """A session with one more server of the test's, started as the session starts its own."""
+class SessionWithAServer(Session):
+    """A session with one more server of the test's, started as any of the session's own."""
 
     grace_period = GRACE_PERIOD
 
     def __init__(self, how):
-        super().__init__(window_manager=None)
+        super().__init__(NoWindowManager)
         self.how = how
 
-    def _start_display(self):
-        super()._start_display()
-        ready = self._start_reporting([sys.executable, "-c", SERVER, self.how, "{fd}"], "server.log")
-        self.server_pid, *self.stubborn = map(int, ready.split())
+    def __enter__(self):
+        super().__enter__()
+        said = self.servers.start("server", [sys.executable, "-c", SERVER, self.how, "{fd}"]).said
+        self.server_pid, *self.stubborn = map(int, said.split())
+        return self
 
 
 def kill_processes_left(group):
@@ -103,5 +107,11 @@ class SessionTeardownTest(unittest.TestCase):
         return report.getvalue()
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [SessionTeardownTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -3,25 +3,24 @@ person presses them. Each field is named as the focus enters it, a field's value
 a successful read speaks the count and the number with the focus left on the button, and a failed
 read speaks its box."""
 
-import unittest
 
-from desktop.numeri_program import TAB_ORDER, wait_until
-from desktop.screen_reader import ScreenReaderSession
+from desktop.numeri_program import TAB_ORDER
+from desktop.wait_until import wait_until
 from desktop.x_tools import xdotool
 
 from number_files import write_number_file
-from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase
+from numeri_test_case import ARTIFACTS_DIRECTORY, NumeriTestCase, main
 
 # The tenth and last number is 4242.
 NUMBERS = list(range(4233, 4243))
 
 
 class SpeechTest(NumeriTestCase):
-    session_type = ScreenReaderSession
+    screen_reader = True
 
     def setUp(self):
         write_number_file(self.session.path("dieci.bin"), NUMBERS)
-        self.speech = self.session.speech
+        self.speech = self.session.screen_reader.speech
         self.start(cwd=self.session.directory)
         # The desktop gives the window the focus, which Qt puts in the file name field.
         since = self.speech.mark()
@@ -29,7 +28,11 @@ class SpeechTest(NumeriTestCase):
         self.speech.wait_for("File da leggere text.", since)
 
     def describe(self):
-        return super().describe() + "\nOrca's debug log: " + self.session.keep_speech_log(ARTIFACTS_DIRECTORY)
+        return (
+            super().describe()
+            + "\nOrca's debug log: "
+            + self.session.screen_reader.keep_speech_log(ARTIFACTS_DIRECTORY)
+        )
 
     def press_and_hear(self, key, utterance):
         since = self.speech.mark()
@@ -119,5 +122,11 @@ class SpeechTest(NumeriTestCase):
                 self.press_and_hear("Return", "LEGGI push button.")
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [SpeechTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -1,10 +1,9 @@
 """The empty file name reads the program's standard input in place of a named file."""
 
 import os
-import unittest
 
 from number_files import FileSnapshot, write_number_file
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 NUMBERS = [7, -1, 2147483647, -2147483648, 0, 42, 1000000, -99, 5, 123456789]
 
@@ -56,5 +55,11 @@ class StandardInputTest(NumeriTestCase):
         self.program.close_error_box(box)
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [StandardInputTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()

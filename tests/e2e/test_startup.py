@@ -10,9 +10,10 @@ import unittest
 
 from desktop.numeri_program import ROLES, NumeriProgram
 from desktop.screen_image import ScreenImage
-from desktop.x_tools import TIMEOUT, screenshot, xdotool
+from desktop.wait_until import TIMEOUT
+from desktop.x_tools import screenshot, xdotool
 
-from numeri_test_case import NumeriTestCase
+from numeri_test_case import NumeriTestCase, main
 
 # A picture for -qwindowicon, and a style sheet for -stylesheet: either would show if Qt took it.
 RED_ICON_PNG = bytes.fromhex(
@@ -153,5 +154,11 @@ class NoDisplayTest(unittest.TestCase):
                 self.assertIn("no display", lines[0])
 
 
+# The desktops the suite runs under, and what of it runs under each.
+DESKTOPS = {
+    "no_window_manager": [CommandLineTest, NoDisplayTest],
+}
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()
