@@ -103,7 +103,8 @@ class DescriptorLimitTest(NumeriTestCase):
                     )
                 except AssertionError as neither:
                     os.makedirs(ARTIFACTS_DIRECTORY, exist_ok=True)
-                    picture = screenshot(os.path.join(ARTIFACTS_DIRECTORY, f"limit-{limit}.ppm"))
+                    name = f"limit-{limit}-{self.session.desktop.name}.ppm"
+                    picture = screenshot(os.path.join(ARTIFACTS_DIRECTORY, name))
                     self.fail(f"{neither}; screen {picture}")
                 self.end(process)
                 with open(log_path, errors="replace") as log:
@@ -131,7 +132,8 @@ class DescriptorLimitTest(NumeriTestCase):
             box = self.program.wait_for_error_box()
             self.assertEqual(box.text, "Too many open files.")
             picture = ScreenImage(screenshot(self.session.path("box.ppm")))
-            crop = os.path.join(ARTIFACTS_DIRECTORY, "no-descriptor-box.pgm")
+            # The suite runs under several desktops side by side: each keeps a crop of its own.
+            crop = os.path.join(ARTIFACTS_DIRECTORY, f"no-descriptor-box-{self.session.desktop.name}.pgm")
             shown = read_line(picture, labels_of(box.accessible)[box.text], crop)
             self.assertEqual(shown, "Too many open files.", "the box's text as drawn")
             self.program.close_error_box(box)
