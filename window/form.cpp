@@ -4,6 +4,7 @@
 #include "window/resource_picture.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
@@ -41,10 +42,23 @@ void SetOwnColours(QWidget& control)
     control.setPalette(colours);
 }
 
+// A control's own characters' height in pixels, `fontPixelSize`, which a .ui file's font cannot hold.
+void SetOwnFontSize(QWidget& control)
+{
+    const QVariant pixels = control.property("fontPixelSize");
+    if (!pixels.isValid())
+        return;
+    QFont font = control.font();
+    font.setPixelSize(pixels.toInt());
+    control.setFont(font);
+}
+
 } // namespace
 
 void TForm::Loaded()
 {
+    loadingFont_.reset();
+
     // A form stands on the button face, not on the window colour that desktop themes may set apart.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -56,11 +70,13 @@ void TForm::Loaded()
         AskForFrame(*this, *outerGeometry_);
     }
 
-    // The layout gives a control its own colours as properties, as Qt Designer would give it a style
-    // sheet; a palette draws the same pixels without a style sheet's style, which every control with
-    // one is polished and painted through (bench/README.md).
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    // The layout gives a control its own colours and size as properties, where Qt Designer would
+    // give it a style sheet; a palette and a font draw the same pixels without a style sheet's style,
+    // which every control with one is polished and painted through (bench/README.md).
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         SetOwnColours(*control);
+        SetOwnFontSize(*control);
+    }
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or
     // wider than the one the layout was measured in.
@@ -102,6 +118,13 @@ void TForm::SetFontPixelSize(int pixels)
     QFont face = font();
     face.setPixelSize(pixels);
     setFont(face);
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && loadingFont_)
+        loadingFont_->Set(font());
+    QWidget::changeEvent(event);
 }
 
 void TForm::setVisible(bool visible)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/application_font_stand_in.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -11,8 +13,9 @@ class TForm : public QWidget {
     Q_OBJECT
     // The rest of the form's font, after the `font` its stored description sets first: the layout's
     // face and then the faces to stand in for it, and the characters' height in pixels, which a .ui
-    // file's font cannot hold. The controls take the form's font unless their style sheets say
-    // otherwise; the form's properties are set before its controls are made, so each is made in it.
+    // file's font cannot hold. The controls take the form's font, but for what their own fonts and
+    // `fontPixelSize` say; the form's properties are set before its controls are made, so each is
+    // made in it.
     Q_PROPERTY(QStringList faces READ Faces WRITE SetFaces)
     Q_PROPERTY(int fontPixelSize READ FontPixelSize WRITE SetFontPixelSize)
 
@@ -29,11 +32,14 @@ public:
 protected:
     TForm() = default;
 
+    void changeEvent(QEvent* event) override;
+
     // Builds the controls the description stores on this form, then applies what the description
     // states but Qt Designer has no property for.
     template <class Description>
     void Load(Description& description)
     {
+        loadingFont_.emplace();
         description.setupUi(this);
         Loaded();
     }
@@ -41,6 +47,8 @@ protected:
 private:
     void Loaded();
 
+    // While the description builds the controls, the application's font is the form's.
+    std::optional<TApplicationFontStandIn> loadingFont_;
     QStringList faces_;
     // Until the form is shown: the place and size it was stored with, its frame included.
     std::optional<QRect> outerGeometry_;
