@@ -23,7 +23,7 @@ TApplication::TApplication(char* programName)
     setApplicationName(title_);
     // Desktops that go by application id match the window to its menu entry and icon by this.
     setDesktopFileName(QStringLiteral(NUMERI_APP_ID));
-    setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/MAINICON"))));
+    setWindowIcon(QIcon(ResourcePicture(TPicture::MainIcon)));
     InstallAccessibleInterfaces();
 }
 

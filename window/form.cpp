@@ -22,7 +22,7 @@ std::optional<QCursor> ScreenCursor(QStringView name)
     if (name == u"crHelp")
         return QCursor(Qt::WhatsThisCursor);
     if (name == u"crHSplit")
-        return QCursor(ResourcePicture(QStringLiteral(":/crHSplit")), 16, 14);
+        return QCursor(ResourcePicture(TPicture::HSplitCursor), 16, 14);
     return std::nullopt;
 }
 
