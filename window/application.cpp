@@ -8,6 +8,7 @@
 #include "window/resource_picture.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 
@@ -25,6 +26,10 @@ TApplication::TApplication(char* programName)
     setDesktopFileName(QStringLiteral(NUMERI_APP_ID));
     setWindowIcon(QIcon(ResourcePicture(TPicture::MainIcon)));
     InstallAccessibleInterfaces();
+    // The error box writes in the application's font. Its face is loaded now, while descriptors are
+    // free: with none left, FreeType could not open the face's file, and the box's text would be
+    // drawn with no glyphs (test_descriptor_limit.py).
+    QFontMetrics(font()).height();
 }
 
 TApplication::~TApplication()

@@ -4,7 +4,6 @@
 #include "window/resource_picture.h"
 
 #include <QColor>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
@@ -57,8 +56,6 @@ void SetOwnFontSize(QWidget& control)
 
 void TForm::Loaded()
 {
-    loadingFont_.reset();
-
     // A form stands on the button face, not on the window colour that desktop themes may set apart.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -118,13 +115,6 @@ void TForm::SetFontPixelSize(int pixels)
     QFont face = font();
     face.setPixelSize(pixels);
     setFont(face);
-}
-
-void TForm::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange && loadingFont_)
-        loadingFont_->Set(font());
-    QWidget::changeEvent(event);
 }
 
 void TForm::setVisible(bool visible)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "window/application_font_stand_in.h"
-
 #include <QStringList>
 #include <QWidget>
 
@@ -32,14 +30,11 @@ public:
 protected:
     TForm() = default;
 
-    void changeEvent(QEvent* event) override;
-
     // Builds the controls the description stores on this form, then applies what the description
     // states but Qt Designer has no property for.
     template <class Description>
     void Load(Description& description)
     {
-        loadingFont_.emplace();
         description.setupUi(this);
         Loaded();
     }
@@ -47,8 +42,6 @@ protected:
 private:
     void Loaded();
 
-    // While the description builds the controls, the application's font is the form's.
-    std::optional<TApplicationFontStandIn> loadingFont_;
     QStringList faces_;
     // Until the form is shown: the place and size it was stored with, its frame included.
     std::optional<QRect> outerGeometry_;

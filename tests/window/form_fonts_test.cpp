@@ -1,6 +1,5 @@
 // The window leaves the application's font to the desktop: once the program sets it, Qt no longer
-// follows a change of the desktop's font, and the boxes and menus made later keep the old one. The
-// form's font stands in for it only while the form's controls are made.
+// follows a change of the desktop's font, and the boxes and menus made later keep the old one.
 #include "test_main.h"
 #include "window/form1.h"
 
@@ -12,19 +11,8 @@ class FormFontsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_controls_made_after_the_form_take_the_desktops_font();
     void a_desktop_font_change_reaches_the_controls_made_after_the_form();
 };
-
-void FormFontsTest::the_controls_made_after_the_form_take_the_desktops_font()
-{
-    const QFont desktops = QGuiApplication::font();
-    TForm1 form;
-    QCOMPARE(QGuiApplication::font(), desktops);
-    const QLabel later;
-    QCOMPARE(later.font(), desktops);
-    QVERIFY(form.Label1->font() != desktops);
-}
 
 void FormFontsTest::a_desktop_font_change_reaches_the_controls_made_after_the_form()
 {
