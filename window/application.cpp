@@ -8,6 +8,7 @@
 #include "window/resource_picture.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 
@@ -23,8 +24,12 @@ TApplication::TApplication(char* programName)
     setApplicationName(title_);
     // Desktops that go by application id match the window to its menu entry and icon by this.
     setDesktopFileName(QStringLiteral(NUMERI_APP_ID));
-    setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/MAINICON"))));
+    setWindowIcon(QIcon(ResourcePicture(TPicture::MainIcon)));
     InstallAccessibleInterfaces();
+    // The error box writes in the application's font. Its face is loaded now, while descriptors are
+    // free: with none left, FreeType could not open the face's file, and the box's text would be
+    // drawn with no glyphs (test_descriptor_limit.py).
+    QFontMetrics(font()).height();
 }
 
 TApplication::~TApplication()

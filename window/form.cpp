@@ -21,7 +21,7 @@ std::optional<QCursor> ScreenCursor(QStringView name)
     if (name == u"crHelp")
         return QCursor(Qt::WhatsThisCursor);
     if (name == u"crHSplit")
-        return QCursor(ResourcePicture(QStringLiteral(":/crHSplit")), 16, 14);
+        return QCursor(ResourcePicture(TPicture::HSplitCursor), 16, 14);
     return std::nullopt;
 }
 
@@ -41,6 +41,17 @@ void SetOwnColours(QWidget& control)
     control.setPalette(colours);
 }
 
+// A control's own characters' height in pixels, `fontPixelSize`, which a .ui file's font cannot hold.
+void SetOwnFontSize(QWidget& control)
+{
+    const QVariant pixels = control.property("fontPixelSize");
+    if (!pixels.isValid())
+        return;
+    QFont font = control.font();
+    font.setPixelSize(pixels.toInt());
+    control.setFont(font);
+}
+
 } // namespace
 
 void TForm::Loaded()
@@ -56,11 +67,13 @@ void TForm::Loaded()
         AskForFrame(*this, *outerGeometry_);
     }
 
-    // The layout gives a control its own colours as properties, as Qt Designer would give it a style
-    // sheet; a palette draws the same pixels without a style sheet's style, which every control with
-    // one is polished and painted through (bench/README.md).
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    // The layout gives a control its own colours and size as properties, where Qt Designer would
+    // give it a style sheet; a palette and a font draw the same pixels without a style sheet's style,
+    // which every control with one is polished and painted through (bench/README.md).
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         SetOwnColours(*control);
+        SetOwnFontSize(*control);
+    }
 
     // A label follows its caption in the face this machine draws it with, which may be narrower or
     // wider than the one the layout was measured in.

@@ -11,8 +11,9 @@ class TForm : public QWidget {
     Q_OBJECT
     // The rest of the form's font, after the `font` its stored description sets first: the layout's
     // face and then the faces to stand in for it, and the characters' height in pixels, which a .ui
-    // file's font cannot hold. The controls take the form's font unless their style sheets say
-    // otherwise; the form's properties are set before its controls are made, so each is made in it.
+    // file's font cannot hold. The controls take the form's font, but for what their own fonts and
+    // `fontPixelSize` say; the form's properties are set before its controls are made, so each is
+    // made in it.
     Q_PROPERTY(QStringList faces READ Faces WRITE SetFaces)
     Q_PROPERTY(int fontPixelSize READ FontPixelSize WRITE SetFontPixelSize)
 

@@ -1,13 +1,13 @@
 #include "window/resource_picture.h"
 
-#include <QImageReader>
+#include <QImage>
 
-QPixmap ResourcePicture(const QString& name)
+// Drawn by resources/draw_pictures.py. Built in as XPM, which QImage reads itself: a PNG is read
+// through QImageReader, which at its first use looks through every image format plugin installed.
+#include "window/resources/hsplit.xpm"
+#include "window/resources/mainicon.xpm"
+
+QPixmap ResourcePicture(TPicture picture)
 {
-    // The resource names carry no suffix, so the format is named. Left to detect it as well, the
-    // reader would load every image plugin (gif, ico, jpeg and its library) at every start to ask
-    // each first; PNG is read by Qt itself, without any of them.
-    QImageReader reader(name, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return QPixmap::fromImage(QImage(picture == TPicture::MainIcon ? mainicon_xpm : hsplit_xpm));
 }

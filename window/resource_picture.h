@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QPixmap>
-#include <QString>
 
-// One of the program's own pictures, stored as PNG under the resource name given (":/MAINICON").
-QPixmap ResourcePicture(const QString& name);
+// The program's own pictures: its icon, "MAINICON", and its horizontal-split cursor, "crHSplit".
+enum class TPicture { MainIcon, HSplitCursor };
+
+QPixmap ResourcePicture(TPicture picture);

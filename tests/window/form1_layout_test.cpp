@@ -268,7 +268,7 @@ void Form1LayoutTest::hsplit_cursor_is_our_picture_with_its_hot_spot()
     QCOMPARE(cursor.hotSpot(), QPoint(16, 14));
     const QImage picture = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(picture.size(), QSize(32, 32));
-    QCOMPARE(picture, QImage(":/crHSplit").convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(picture, QImage(QStringLiteral(NUMERI_PICTURES "/hsplit.png")).convertToFormat(QImage::Format_ARGB32));
     // Black shapes outlined in white on a see-through ground, and nothing else.
     QSet<QRgb> colours;
     for (int y = 0; y < 32; ++y)
@@ -285,7 +285,7 @@ void Form1LayoutTest::icon_is_a_32_pixel_picture_in_16_colours()
 {
     const QImage icon = QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
-    QCOMPARE(icon, QImage(":/MAINICON").convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(icon, QImage(QStringLiteral(NUMERI_PICTURES "/mainicon.png")).convertToFormat(QImage::Format_ARGB32));
     const QSet<QRgb> sixteenColours = {
         qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
         qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),

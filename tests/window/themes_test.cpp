@@ -3,6 +3,7 @@
 #include "desktop_palettes.h"
 #include "drawn_text.h"
 #include "test_main.h"
+#include "window/button.h"
 #include "window/contrast.h"
 #include "window/form1.h"
 
@@ -48,6 +49,7 @@ private slots:
     void contrast_is_measured_as_wcag_does();
     void every_text_reads_on_what_it_is_drawn_on_data();
     void every_text_reads_on_what_it_is_drawn_on();
+    void a_light_theme_draws_the_buttons_as_qt_does_data();
     void a_light_theme_draws_the_buttons_as_qt_does();
     void buttons_painted_again_on_a_dark_theme_take_no_more_memory();
     void a_fields_menu_is_drawn_in_the_themes_colours_data();
@@ -181,16 +183,30 @@ void ThemesTest::every_text_reads_on_what_it_is_drawn_on()
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
+void ThemesTest::a_light_theme_draws_the_buttons_as_qt_does_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("look"); // the layout's look for it, as a style sheet would give it
+
+    QTest::newRow("Button1") << "Button1"
+                             << "font-size: 16px; text-decoration: underline; color: black;";
+    QTest::newRow("Button2") << "Button2"
+                             << "font-size: 16px; color: black;";
+}
+
 void ThemesTest::a_light_theme_draws_the_buttons_as_qt_does()
 {
+    QFETCH(QString, button);
+    QFETCH(QString, look);
+
     ShowOn(light_);
-    for (QPushButton* button : {form_->Button1, form_->Button2}) {
-        QPushButton qts(button->text(), form_.get());
-        qts.setStyleSheet(button->styleSheet());
-        qts.setGeometry(button->geometry());
-        qts.show();
-        QCOMPARE(button->grab().toImage(), qts.grab().toImage());
-    }
+    auto* ours = form_->findChild<TButton*>(button);
+    QVERIFY(ours);
+    QPushButton qts(ours->text(), form_.get());
+    qts.setStyleSheet(look);
+    qts.setGeometry(ours->geometry());
+    qts.show();
+    QCOMPARE(ours->grab().toImage(), qts.grab().toImage());
 }
 
 void ThemesTest::buttons_painted_again_on_a_dark_theme_take_no_more_memory()

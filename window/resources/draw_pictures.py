@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Draws the program's icon and its horizontal-split cursor as PNG files next to this script.
+"""Draws the program's icon and its horizontal-split cursor next to this script: as PNG files, which
+the desktop and the tests read, and as XPM, the C source the program is built with.
 
 The pictures are committed; run this again only to change them. Standard library only.
 """
 import pathlib
+import string
 import struct
 import zlib
 
@@ -44,6 +46,23 @@ def write_png(path, rows):
     path.write_bytes(
         b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     )
+
+
+def write_xpm(path, name, rows):
+    """rows: lists of (r, g, b, a), each pixel opaque or see-through; one character a colour."""
+    colours = sorted({pixel for row in rows for pixel in row})
+    assert all(alpha in (0, 255) for *_, alpha in colours), "XPM has no partly see-through pixel"
+    assert len(colours) <= 64, "one character a colour"
+    characters = dict(zip(colours, " ." + string.ascii_letters + string.digits))
+    width, height = len(rows[0]), len(rows)
+
+    def colour(pixel):
+        return "None" if pixel[3] == 0 else "#%02X%02X%02X" % pixel[:3]
+
+    lines = [f'"{width} {height} {len(colours)} 1"']
+    lines += [f'"{characters[pixel]} c {colour(pixel)}"' for pixel in colours]
+    lines += ['"' + "".join(characters[pixel] for pixel in row) + '"' for row in rows]
+    path.write_text(f"/* XPM */\nstatic const char* const {name}[] = {{\n" + ",\n".join(lines) + "};\n")
 
 
 def from_art(art):
@@ -199,6 +218,7 @@ def hsplit_cursor():
 
 
 if __name__ == "__main__":
-    write_png(HERE / "mainicon.png", from_art(MAINICON))
+    for name, rows in (("mainicon", from_art(MAINICON)), ("hsplit", hsplit_cursor())):
+        write_png(HERE / f"{name}.png", rows)
+        write_xpm(HERE / f"{name}.xpm", f"{name}_xpm", rows)
     write_png(HERE / "mainicon-128.png", mainicon_128())
-    write_png(HERE / "hsplit.png", hsplit_cursor())
